@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 
+#include "editor/x11/X11Overlay.h"
 #include "editor/x11/X11Surface.h"
 #include "editor/x11/X11TextWrap.h"
 #include "raster/RAS_Blit.h"
@@ -18,14 +18,17 @@
 
 namespace {
 
-// The editor's look, as in the pop-up menu.
-constexpr uint32_t kBackground = 0xFF232528u;
+using X11Overlay::DrawFrame;
+using X11Overlay::kBackground;
+using X11Overlay::kBorder;
+using X11Overlay::kText;
+using X11Overlay::TextWidth;
+
+// The editor's look, as in the pop-up menu, with the box's own shades.
 constexpr uint32_t kCaptionBar = 0xFF2E3236u;
-constexpr uint32_t kBorder = 0xFF5B6168u;
 constexpr uint32_t kButtonFace = 0xFF363A40u;
 constexpr uint32_t kButtonPressed = 0xFF2A4560u;
-constexpr uint32_t kFocus = 0xFF3C5A7Du;
-constexpr uint32_t kText = 0xFFE8E8E8u;
+constexpr uint32_t kFocus = X11Overlay::kHighlight;
 
 constexpr int kWidth = 320;
 constexpr int kPadding = 14;
@@ -34,26 +37,6 @@ constexpr int kLineHeight = 16;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 constexpr int kButtonGap = 8;
-
-int TextWidth(RAS_CachedFont* font, const std::string& text) {
-  if (!font || text.empty()) return 0;
-  RAS_Rect rect;
-  font->DrawText(nullptr, text.c_str(), -1, &rect, RAS_TextMeasure | RAS_TextSingleLine);
-  return rect.R - rect.L;
-}
-
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-void DrawFrame(RAS_MemBitmap* bitmap, int l, int t, int r, int b, uint32_t colour) {
-  RAS_DrawLine(bitmap, l, t, r, t, colour, 1.0f, RAS_BlitCopy, false);
-  RAS_DrawLine(bitmap, l, b, r, b, colour, 1.0f, RAS_BlitCopy, false);
-  RAS_DrawLine(bitmap, l, t, l, b, colour, 1.0f, RAS_BlitCopy, false);
-  RAS_DrawLine(bitmap, r, t, r, b, colour, 1.0f, RAS_BlitCopy, false);
-}
 
 }  // namespace
 
@@ -163,20 +146,10 @@ int X11MessageBox::Run(const char* text, const char* caption, int type, int cent
   const int x = std::max(0, std::min(centreX - mWidth / 2, screenWidth - mWidth));
   const int y = std::max(0, std::min(centreY - mHeight / 2, screenHeight - mHeight));
 
-  XSetWindowAttributes attributes = {};
-  attributes.override_redirect = True;
-  attributes.background_pixel = kBackground & 0xFFFFFFu;
-  attributes.border_pixel = 0;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask;
-  mWindow = XCreateWindow(mDisplay, RootWindow(mDisplay, screen), x, y,
-                          static_cast<unsigned>(mWidth), static_cast<unsigned>(mHeight), 0, depth,
-                          InputOutput, visual,
-                          CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask,
-                          &attributes);
-  const Atom windowType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False);
-  Atom dialogType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(mDisplay, mWindow, windowType, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&dialogType), 1);
+  mWindow = X11Overlay::CreateWindow(mDisplay, x, y, mWidth, mHeight,
+                                     ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                         KeyPressMask,
+                                     "_NET_WM_WINDOW_TYPE_DIALOG");
   mPixels = std::make_unique<RAS_MemBitmap>(mWidth, mHeight);
   mSurface->Create(mDisplay, mWindow, visual, depth, mWidth, mHeight, false);
   XMapRaised(mDisplay, mWindow);
@@ -200,34 +173,27 @@ int X11MessageBox::Run(const char* text, const char* caption, int type, int cent
   XStoreName(mDisplay, mWindow, kWindowName);
   XSync(mDisplay, False);
 
-  const int interval = tickIntervalMs > 0 ? tickIntervalMs : 40;
-  long long nextTick = NowMs() + interval;
-  const int fd = ConnectionNumber(mDisplay);
   mDone = false;
   mAnswer = 0;
-  while (!mDone) {
-    // Xlib ends the process when it reads the end of a connection, so the
-    // end is looked for first, on the socket itself.
-    if (ServerClosedConnection()) {
-      mConnectionAlive = false;
-      Finish(CloseAnswer(type));
-      break;
-    }
-    while (!mDone && XPending(mDisplay)) {
-      XEvent event;
-      XNextEvent(mDisplay, &event);
-      HandleEvent(event, other);
-    }
-    if (!mDone && abandoned && abandoned()) Finish(CloseAnswer(type));
-    if (mDone) break;
-    const long long now = NowMs();
-    if (now >= nextTick) {
-      if (tick) tick();
-      nextTick = now + interval;
-    }
-    pollfd watch = {fd, POLLIN, 0};
-    poll(&watch, 1, static_cast<int>(std::max<long long>(1, nextTick - NowMs())));
-  }
+  X11Overlay::RunModalLoop(
+      mDisplay, tickIntervalMs,
+      [&] {
+        // Xlib ends the process when it reads the end of a connection, so
+        // the end is looked for first, on the socket itself.
+        if (ServerClosedConnection()) {
+          mConnectionAlive = false;
+          Finish(CloseAnswer(type));
+          return true;
+        }
+        while (!mDone && XPending(mDisplay)) {
+          XEvent event;
+          XNextEvent(mDisplay, &event);
+          HandleEvent(event, other);
+        }
+        if (!mDone && abandoned && abandoned()) Finish(CloseAnswer(type));
+        return mDone;
+      },
+      tick);
 
   if (mConnectionAlive) {
     if (keyboardGrabbed) XUngrabKeyboard(mDisplay, CurrentTime);

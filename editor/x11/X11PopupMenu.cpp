@@ -3,13 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "editor/IPopupMenu.h"
+#include "editor/x11/X11Overlay.h"
 #include "editor/x11/X11Surface.h"
 #include "raster/RAS_Blit.h"
 #include "raster/RAS_CachedFont.h"
@@ -17,11 +16,13 @@
 
 namespace {
 
-// The editor's look: dark panel, light text, a muted blue highlight.
-constexpr uint32_t kBackground = 0xFF232528u;
-constexpr uint32_t kBorder = 0xFF5B6168u;
-constexpr uint32_t kHighlight = 0xFF3C5A7Du;
-constexpr uint32_t kText = 0xFFE8E8E8u;
+using X11Overlay::kBackground;
+using X11Overlay::kBorder;
+using X11Overlay::kHighlight;
+using X11Overlay::kText;
+using X11Overlay::TextWidth;
+
+// The menu's own shades beside the editor's look.
 constexpr uint32_t kGreyedText = 0xFF8C8C8Cu;
 constexpr uint32_t kDisabledText = 0xFF5E5E5Eu;
 constexpr uint32_t kSeparator = 0xFF44484Du;
@@ -31,19 +32,6 @@ constexpr int kSeparatorHeight = 7;
 constexpr int kTickColumn = 20;
 constexpr int kArrowColumn = 20;
 constexpr int kMinWidth = 80;
-
-int TextWidth(RAS_CachedFont* font, const std::string& text) {
-  if (!font || text.empty()) return 0;
-  RAS_Rect rect;
-  font->DrawText(nullptr, text.c_str(), -1, &rect, RAS_TextMeasure | RAS_TextSingleLine);
-  return rect.R - rect.L;
-}
-
-long long NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -86,24 +74,17 @@ IPopupMenu* X11PopupMenu::Run(IPopupMenu* menu, int rootX, int rootY, int tickIn
   }
   XGrabKeyboard(mDisplay, grabWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
 
-  const int interval = tickIntervalMs > 0 ? tickIntervalMs : 40;
-  long long nextTick = NowMs() + interval;
-  const int fd = ConnectionNumber(mDisplay);
-  while (!mDone) {
-    while (!mDone && XPending(mDisplay)) {
-      XEvent event;
-      XNextEvent(mDisplay, &event);
-      HandleEvent(event, other);
-    }
-    if (mDone) break;
-    long long now = NowMs();
-    if (now >= nextTick) {
-      if (tick) tick();
-      nextTick = now + interval;
-    }
-    pollfd watch = {fd, POLLIN, 0};
-    poll(&watch, 1, static_cast<int>(std::max<long long>(1, nextTick - NowMs())));
-  }
+  X11Overlay::RunModalLoop(
+      mDisplay, tickIntervalMs,
+      [&] {
+        while (!mDone && XPending(mDisplay)) {
+          XEvent event;
+          XNextEvent(mDisplay, &event);
+          HandleEvent(event, other);
+        }
+        return mDone;
+      },
+      tick);
 
   XUngrabKeyboard(mDisplay, CurrentTime);
   XUngrabPointer(mDisplay, CurrentTime);
@@ -138,22 +119,12 @@ void X11PopupMenu::OpenPanel(IPopupMenu* menu, int x, int y) {
   panel->x = std::max(0, std::min(x, screenWidth - panel->width));
   panel->y = std::max(0, std::min(y, screenHeight - panel->height));
 
-  XSetWindowAttributes attributes = {};
-  attributes.override_redirect = True;
-  attributes.background_pixel = kBackground & 0xFFFFFFu;
-  attributes.border_pixel = 0;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                          KeyPressMask;
-  panel->window = XCreateWindow(
-      mDisplay, RootWindow(mDisplay, screen), panel->x, panel->y,
-      static_cast<unsigned>(panel->width), static_cast<unsigned>(panel->height), 0, depth,
-      InputOutput, visual, CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask,
-      &attributes);
+  panel->window = X11Overlay::CreateWindow(mDisplay, panel->x, panel->y, panel->width,
+                                           panel->height,
+                                           ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                               PointerMotionMask | KeyPressMask,
+                                           "_NET_WM_WINDOW_TYPE_POPUP_MENU");
   XStoreName(mDisplay, panel->window, kWindowName);
-  const Atom windowType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False);
-  Atom popupType = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
-  XChangeProperty(mDisplay, panel->window, windowType, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&popupType), 1);
   panel->pixels = std::make_unique<RAS_MemBitmap>(panel->width, panel->height);
   panel->surface.Create(mDisplay, panel->window, visual, depth, panel->width, panel->height,
                         false);
@@ -216,10 +187,7 @@ void X11PopupMenu::DrawPanel(Panel& panel) {
   // The border last, over everything.
   const int r = panel.width - 1;
   const int b = panel.height - 1;
-  RAS_DrawLine(bitmap, 0, 0, r, 0, kBorder, 1.0f, RAS_BlitCopy, false);
-  RAS_DrawLine(bitmap, 0, b, r, b, kBorder, 1.0f, RAS_BlitCopy, false);
-  RAS_DrawLine(bitmap, 0, 0, 0, b, kBorder, 1.0f, RAS_BlitCopy, false);
-  RAS_DrawLine(bitmap, r, 0, r, b, kBorder, 1.0f, RAS_BlitCopy, false);
+  X11Overlay::DrawFrame(bitmap, 0, 0, r, b, kBorder);
   panel.surface.Put(bitmap->GetPixels(), bitmap->GetRowSpan(), 0, 0, panel.width, panel.height);
 }
 
