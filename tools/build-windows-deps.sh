@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Builds the libraries that Debian ships only for Linux, for the Windows
-# targets: libpng, statically, from Debian's own libpng1.6 source package
-# (bookworm main), into build-deps/<target>/ of this checkout (git-ignored).
-# Skipped when already built. Needs root (or sudo) the first time only, to let
-# apt fetch source packages.
+# targets, from Debian's own source packages (bookworm main), statically, into
+# build-deps/<target>/ of this checkout (git-ignored):
+#   build-windows-deps.sh [TARGET...]      TARGET: win64 | win32 (default: both)
+# Each library of each target is skipped when already built. Needs root (or
+# sudo) the first time only, to let apt fetch source packages.
+#
+# A library is one build_<name> function below, listed in `libraries`; the
+# helpers fetch its source package and build it with the target's toolchain.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/build-deps"
-target=win64
-prefix="$deps/$target"
-stamp="$prefix/.libpng-built"
+libraries=(libpng)
 
-if [ -f "$stamp" ]; then
-  echo "build-windows-deps: libpng for $target present ($(cat "$stamp"))"
-  exit 0
-fi
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(win64 win32)
+for target in "${targets[@]}"; do
+  [ -f "$root/cmake/toolchain-$target.cmake" ] || { echo "build-windows-deps: unknown target $target" >&2; exit 2; }
+done
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -24,8 +27,9 @@ fi
 # Source entries for the main archive, which is already configured: add
 # deb-src to the Types of its stanza. The security archive serves no source
 # files here, so its stanza stays as it is. Running this again changes nothing.
-sources=/etc/apt/sources.list.d/debian.sources
-if [ -f "$sources" ]; then
+enable_main_sources() {
+  local sources=/etc/apt/sources.list.d/debian.sources updated
+  [ -f "$sources" ] || return 0
   updated=$(mktemp)
   awk '
     function flush() {
@@ -44,46 +48,76 @@ if [ -f "$sources" ]; then
   if ! cmp -s "$sources" "$updated"; then
     echo "build-windows-deps: enabling source packages of the main archive in $sources"
     "${sudo_cmd[@]}" cp "$updated" "$sources"
-    rm -f "$updated"
     "${sudo_cmd[@]}" apt-get update -q
   fi
   rm -f "$updated"
-fi
+}
 
-# The version of bookworm main, asked for explicitly: apt-get would otherwise
-# look for the source of the newest binary, which may come from a suite whose
-# sources are not served.
-main_version() {
-  apt-cache madison libpng1.6 2>/dev/null |
+# The version of a source package in bookworm main, asked for explicitly:
+# apt-get would otherwise look for the source of the newest binary, which may
+# come from a suite whose sources are not served.
+main_version() {  # main_version SOURCE_PACKAGE
+  apt-cache madison "$1" 2>/dev/null |
     awk -F'|' '$3 ~ /[[:space:]]bookworm\/main Sources/ { gsub(/[[:space:]]/, "", $2); print $2; exit }'
 }
-version=$(main_version)
-if [ -z "$version" ]; then
-  "${sudo_cmd[@]}" apt-get update -q
-  version=$(main_version)
-fi
-[ -n "$version" ] || { echo "build-windows-deps: no libpng1.6 source package found" >&2; exit 1; }
 
-work="$deps/src"
-mkdir -p "$work"
-upstream=${version%-*}
-source_dir="$work/libpng1.6-$upstream"
-if [ ! -d "$source_dir" ]; then
-  echo "build-windows-deps: fetching libpng1.6=$version"
-  (cd "$work" && apt-get source -q "libpng1.6=$version")
-fi
+# Unpacks a source package under build-deps/src once; sets `source_dir` and
+# `version`.
+sources_ready=0
+fetch_source() {  # fetch_source SOURCE_PACKAGE
+  local package=$1
+  if [ "$sources_ready" -eq 0 ]; then
+    enable_main_sources
+    sources_ready=1
+  fi
+  version=$(main_version "$package")
+  if [ -z "$version" ]; then
+    "${sudo_cmd[@]}" apt-get update -q >&2
+    version=$(main_version "$package")
+  fi
+  [ -n "$version" ] || { echo "build-windows-deps: no $package source package found" >&2; return 1; }
+  local work="$deps/src" upstream=${version%-*}
+  mkdir -p "$work"
+  if [ ! -d "$work/$package-$upstream" ]; then
+    echo "build-windows-deps: fetching $package=$version" >&2
+    (cd "$work" && apt-get source -q "$package=$version" >&2)
+  fi
+  source_dir="$work/$package-$upstream"
+}
 
-echo "build-windows-deps: building libpng $version for $target"
-build_dir="$deps/build-libpng-$target"
-rm -rf "$build_dir" "$prefix"
-cmake -S "$source_dir" -B "$build_dir" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$target.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON >"$deps/libpng-$target.configure.log" 2>&1 \
-  || { cat "$deps/libpng-$target.configure.log"; exit 1; }
-cmake --build "$build_dir" -j "$(nproc)" >"$deps/libpng-$target.build.log" 2>&1 \
-  || { cat "$deps/libpng-$target.build.log"; exit 1; }
-cmake --install "$build_dir" >/dev/null
-echo "libpng1.6 $version" >"$stamp"
-echo "build-windows-deps: libpng installed in $prefix"
+# Configures, builds and installs a CMake project of a source package into the
+# target's prefix; skipped when its stamp says it was built.
+build_with_cmake() {  # build_with_cmake LIBRARY SOURCE_PACKAGE TARGET [cmake args...]
+  local library=$1 package=$2 target=$3
+  shift 3
+  local prefix="$deps/$target"
+  local stamp="$prefix/.$library-built"
+  if [ -f "$stamp" ]; then
+    echo "build-windows-deps: $library for $target present ($(cat "$stamp"))"
+    return 0
+  fi
+  fetch_source "$package"
+  echo "build-windows-deps: building $library $version for $target"
+  local build_dir="$deps/build-$library-$target" log="$deps/$library-$target"
+  rm -rf "$build_dir"
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$target.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$log.configure.log" 2>&1 \
+    || { cat "$log.configure.log"; return 1; }
+  cmake --build "$build_dir" -j "$(nproc)" >"$log.build.log" 2>&1 || { cat "$log.build.log"; return 1; }
+  cmake --install "$build_dir" >/dev/null
+  echo "$package $version" >"$stamp"
+  echo "build-windows-deps: $library installed in $prefix"
+}
+
+build_libpng() {  # build_libpng TARGET
+  build_with_cmake libpng libpng1.6 "$1" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
+}
+
+for target in "${targets[@]}"; do
+  for library in "${libraries[@]}"; do
+    "build_$library" "$target"
+  done
+done
