@@ -21,7 +21,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Modules and programs carry their run-time with them: each one imports only
-# Windows system DLLs.
+# Windows system DLLs. zlib too: the sysroot has both libz.a and the import
+# library libz.dll.a, which find_package would otherwise pick.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(stratum_static_runtime "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${stratum_static_runtime}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${stratum_static_runtime} ${STRATUM_MINGW_MODULE_LINK_FLAGS}")
