@@ -11,7 +11,13 @@
 #include "adapters/aax/support/AAX_Exports.h"
 #include "platform/RecursiveLock.h"
 
+// ELF modules export what is visible; Windows modules export what their
+// module-definition file names, so there the names need no attribute.
+#ifdef _WIN32
+#define AAX_ACF_EXPORT extern "C"
+#else
 #define AAX_ACF_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
