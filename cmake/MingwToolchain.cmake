@@ -19,6 +19,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config sees only the libraries built for this target, never the build
+# machine's own.
+set(ENV{PKG_CONFIG_LIBDIR} ${STRATUM_WIN_DEPS_PREFIX}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
 
 # Modules and programs carry their run-time with them: each one imports only
 # Windows system DLLs. zlib too: the sysroot has both libz.a and the import
@@ -28,6 +32,9 @@ set(stratum_static_runtime "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${stratum_static_runtime}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${stratum_static_runtime} ${STRATUM_MINGW_MODULE_LINK_FLAGS}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${stratum_static_runtime} ${STRATUM_MINGW_MODULE_LINK_FLAGS}")
+# The sysroot has zlib both as an import library (for zlib1.dll) and as an
+# archive; the archive keeps the modules free of zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Test programs run under Wine (the runner keeps a private prefix).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${STRATUM_SOURCE_ROOT}/tools/${STRATUM_WINE_RUNNER})

@@ -1,7 +1,9 @@
 #include "adapters/vst3/IFxVST3View.h"
 
 #include "adapters/vst3/IFxVST3.h"
+#if SMTG_OS_LINUX
 #include "adapters/vst3/Vst3HostRunLoop.h"
+#endif
 #include "core/IFxEditorLink.h"
 
 using namespace Steinberg;
@@ -58,10 +60,14 @@ tresult PLUGIN_API IFxVST3View::removed() {
 bool IFxVST3View::OpenWindow() {
   IFxEditorLink* editor = mEffect->GetEditor();
   if (editor == nullptr) return false;
+  // Linux hosts run the editor through their run loop; a Windows editor runs
+  // on its own window's timer.
+#if SMTG_OS_LINUX
   if (Linux::IRunLoop* hostLoop = Vst3HostRunLoop::FromFrame(plugFrame)) {
     mRunLoop = std::make_unique<Vst3HostRunLoop>(hostLoop);
     hostLoop->release();  // the wrapper holds its own reference
   }
+#endif
   mWindowOpen = editor->OpenEditorWindow(mParent, mParentType.c_str(), mRunLoop.get());
   if (!mWindowOpen) mRunLoop.reset();
   return mWindowOpen;

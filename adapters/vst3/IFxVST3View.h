@@ -5,8 +5,9 @@
 
 #include "public.sdk/source/common/pluginview.h"
 
+#include "core/IFxHostRunLoop.h"
+
 class IFxVST3;
-class Vst3HostRunLoop;
 
 // The editor view handed to the host by IFxVST3::createView ("editor"). It
 // keeps one reference on its effect for its whole life and removes itself
@@ -54,5 +55,5 @@ class IFxVST3View : public Steinberg::CPluginView {
   std::string mParentType;
   bool mWindowWanted = false;  // attached with a supported type, not removed
   bool mWindowOpen = false;
-  std::unique_ptr<Vst3HostRunLoop> mRunLoop;
+  std::unique_ptr<IFxHostRunLoop> mRunLoop;
 };

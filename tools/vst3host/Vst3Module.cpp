@@ -15,9 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bundle's folder for this machine's architecture.
+// The bundle's folder for this machine's architecture, and the extension of
+// the library inside it.
 const char* BundleArchitectureFolder() {
-#if defined(__x86_64__)
+#if defined(_WIN32) && defined(__x86_64__)
+  return "x86_64-win";
+#elif defined(_WIN32) && defined(__i386__)
+  return "x86-win";
+#elif defined(__x86_64__)
   return "x86_64-linux";
 #elif defined(__aarch64__)
   return "aarch64-linux";
@@ -29,6 +34,12 @@ const char* BundleArchitectureFolder() {
   return "unknown-linux";
 #endif
 }
+
+#if defined(_WIN32)
+constexpr const char* kLibraryExtension = ".vst3";
+#else
+constexpr const char* kLibraryExtension = ".so";
+#endif
 
 std::string FixedText(const char8* text, size_t size) {
   return std::string(text, strnlen(text, size));
@@ -50,7 +61,7 @@ bool ResolveModuleLibrary(const std::string& path, std::string* library, std::st
   fs::path bundle(path);
   if (!bundle.has_filename()) bundle = bundle.parent_path();  // "X.vst3/"
   const fs::path folder = bundle / "Contents" / BundleArchitectureFolder();
-  const fs::path named = folder / (bundle.stem().string() + ".so");
+  const fs::path named = folder / (bundle.stem().string() + kLibraryExtension);
   if (fs::is_regular_file(named, ec)) {
     *library = named.string();
     return true;
@@ -58,7 +69,7 @@ bool ResolveModuleLibrary(const std::string& path, std::string* library, std::st
   // A bundle renamed after it was built keeps its library's first name.
   std::vector<std::string> found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == ".so" && it->is_regular_file(ec)) found.push_back(it->path().string());
+    if (it->path().extension() == kLibraryExtension && it->is_regular_file(ec)) found.push_back(it->path().string());
   }
   if (found.empty()) {
     *error = "'" + path + "' is not a VST3 bundle: it has no " + named.lexically_relative(bundle).string();

@@ -190,12 +190,20 @@ TEST_F(VelmarStratumBundleTest, EditorViewReportsTheEditorSize) {
   EXPECT_EQ(rect.top, 0);
   EXPECT_EQ(rect.getWidth(), 410);
   EXPECT_EQ(rect.getHeight(), 522);
-  // The Linux editor embeds in X11 windows only.
-  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
-  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse);
+  // The editor embeds in its own system's windows only: X11 windows on
+  // Linux, HWND on Windows.
+#if defined(_WIN32)
+  const FIDString native = kPlatformTypeHWND;
+  const FIDString foreign = kPlatformTypeX11EmbedWindowID;
+#else
+  const FIDString native = kPlatformTypeX11EmbedWindowID;
+  const FIDString foreign = kPlatformTypeHWND;
+#endif
+  EXPECT_EQ(view->isPlatformTypeSupported(native), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(foreign), kResultFalse);
   EXPECT_EQ(view->isPlatformTypeSupported(nullptr), kResultFalse);
   // Another type opens no window but still answers ok.
-  EXPECT_EQ(view->attached(nullptr, kPlatformTypeHWND), kResultOk);
+  EXPECT_EQ(view->attached(nullptr, foreign), kResultOk);
   EXPECT_EQ(view->removed(), kResultOk);
   view->release();
 }
