@@ -70,6 +70,19 @@ TEST_F(VelmarStratumVst2Test, DescribesItselfToHosts) {
   EXPECT_EQ(rect->bottom, 522);
 }
 
+// Hosts of the first VST2 generation look up "main" only.
+TEST_F(VelmarStratumVst2Test, LegacyEntryPointMakesTheSameEffect) {
+  Vst2TestHost legacy;
+  std::string error;
+  ASSERT_TRUE(legacy.Open(STRATUM_VST2_MODULE, "main", &error)) << error;
+  ASSERT_NE(legacy.Effect(), effect);
+  EXPECT_EQ(legacy.Effect()->uniqueID, effect->uniqueID);
+  EXPECT_EQ(legacy.Effect()->numParams, kNumParams);
+  char name[256] = {};
+  legacy.Dispatch(effGetEffectName, 0, 0, name);
+  EXPECT_STREQ(name, "VelmarStratum");
+}
+
 TEST_F(VelmarStratumVst2Test, StateTravelsAsProgramAndBankChunks) {
   const int gain = FindParam("Gain Level");
   ASSERT_GE(gain, 0);

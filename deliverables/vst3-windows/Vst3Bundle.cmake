@@ -1,14 +1,18 @@
-# stratum_add_vst3_windows_bundle(TARGET BUNDLE_NAME <Name> OUTPUT_DIR <dir>
-#                                 SOURCES a.cpp ... LIBS lib ...)
+# stratum_add_vst3_bundle(TARGET BUNDLE_NAME <Name> OUTPUT_DIR <dir>
+#                         SOURCES a.cpp ... LIBS lib ...)
 # Builds a Windows VST3 bundle <dir>/<Name>.vst3/Contents/<arch>-win/<Name>.vst3
 # (x86_64-win for the 64-bit toolchain, x86-win for the 32-bit one) from the
 # module's own sources (its kVst3ModuleDescription and MakeEffectInstance,
 # see adapters/vst3/Vst3ModuleHooks.h), this folder's entry points and the
 # adapter. Only the entry points are exported (Vst3Exports.def), under their
-# plain names on either architecture (the 32-bit toolchain links modules
-# with --kill-at, since GetPluginFactory is __stdcall there); the run-time is linked in (see the
-# toolchain files), so the module imports Windows system DLLs only.
-function(stratum_add_vst3_windows_bundle target)
+# plain names on either architecture (the 32-bit toolchain links modules with
+# --kill-at, since GetPluginFactory is __stdcall there); the run-time is
+# linked in (see the toolchain files), so the module imports Windows system
+# DLLs only.
+# The Windows side of the Linux rule of the same name
+# (deliverables/vst3-linux/Vst3Bundle.cmake), so the tests' own module is
+# built by it too.
+function(stratum_add_vst3_bundle target)
   cmake_parse_arguments(B "" "BUNDLE_NAME;OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
   set(module_dir ${PROJECT_SOURCE_DIR}/deliverables/vst3-windows)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
