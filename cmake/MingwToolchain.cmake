@@ -32,9 +32,6 @@ set(stratum_static_runtime "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${stratum_static_runtime}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${stratum_static_runtime} ${STRATUM_MINGW_MODULE_LINK_FLAGS}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${stratum_static_runtime} ${STRATUM_MINGW_MODULE_LINK_FLAGS}")
-# The sysroot has zlib both as an import library (for zlib1.dll) and as an
-# archive; the archive keeps the modules free of zlib1.dll.
-set(ZLIB_USE_STATIC_LIBS ON)
 
 # Test programs run under Wine (the runner keeps a private prefix).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${STRATUM_SOURCE_ROOT}/tools/${STRATUM_WINE_RUNNER})

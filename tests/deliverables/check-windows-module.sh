@@ -25,6 +25,9 @@ fi
 # zlib, libpng) would have to ship beside the module.
 system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
  oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll wininet.dll winmm.dll "
+# One line, every name between spaces: the list's line break would otherwise
+# hide the name before it.
+system_dlls=" $(echo $system_dlls) "
 imports=$(printf '%s\n' "$dump" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
 [ -n "$imports" ] || { echo "no import table found"; exit 1; }
 for dll in $imports; do
