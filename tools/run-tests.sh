@@ -67,12 +67,13 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 # stopped and removed at the end.
 windows_tests=(platform_tests platform_module_tests platform_win32_tests
   core_tests core_attach_trace_on_tests core_attach_trace_off_tests core_lock_tests concurrent_rounds_tests
-  grouplink_segment_tests grouplink_tests grouplink_thread_tests grouplink_process_tests)
+  grouplink_segment_tests grouplink_tests grouplink_thread_tests grouplink_process_tests
+  aax_support_tests aax_adapter_tests)
 run_windows64() {
   echo "=== windows64: configure and build"
   mkdir -p build-win64
   cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake \
-    "-DSTRATUM_SUBSYSTEMS=platform;core;effect;grouplink" -DSTRATUM_BUILD_BENCHMARKS=OFF \
+    "-DSTRATUM_SUBSYSTEMS=platform;core;effect;grouplink;adapters/aax" -DSTRATUM_BUILD_BENCHMARKS=OFF \
     >build-win64.configure.log 2>&1 || { cat build-win64.configure.log; return 1; }
   cmake --build build-win64 --target "${windows_tests[@]}" -j "$jobs"
   echo "=== windows64: test under Wine"
