@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/build-deps"
-libraries=(libpng)
+libraries=(libpng libsndfile)
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(win64 win32)
@@ -114,6 +114,17 @@ build_libpng() {  # build_libpng TARGET
   build_with_cmake libpng libpng1.6 "$1" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
+}
+
+# The sound files of the Windows stratum-host (64-bit only): WAV, AIFF and
+# the other formats libsndfile reads by itself, without the external codec
+# libraries (FLAC, Ogg, Vorbis, Opus, MPEG), which Debian ships for Linux only.
+build_libsndfile() {  # build_libsndfile TARGET
+  [ "$1" = win64 ] || return 0
+  build_with_cmake libsndfile libsndfile "$1" \
+    -DBUILD_SHARED_LIBS=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+    -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF \
+    -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=ON
 }
 
 for target in "${targets[@]}"; do
