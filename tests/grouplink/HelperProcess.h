@@ -5,12 +5,14 @@
 #include "platform/ChildProcess.h"
 
 // Runs the group link helper program as a child process, talking to it over
-// its standard streams: one command line in, one answer line out.
+// its standard streams: one command line in, one answer line out. The helper
+// is the one of this build unless a path names another (a Windows build of
+// the other architecture).
 class HelperProcess {
  public:
-  HelperProcess() {
+  explicit HelperProcess(const std::string& path = GROUPLINK_HELPER_PATH) {
     std::string error;
-    mStarted = mChild.Start({GROUPLINK_HELPER_PATH}, &error);
+    mStarted = mChild.Start({path}, &error);
     if (!mStarted) mStartError = error;
   }
   // The end of its input makes the helper quit; destroying the child waits for that.
