@@ -19,10 +19,6 @@ constexpr int kMinGlyphScratch = 256;
 constexpr int kThreshold = 130;
 constexpr uint8_t kMarked = 128;
 
-// This platform has no text function of its own: every text takes the
-// glyph-cache path. (The Windows build draws through GDI where allowed.)
-constexpr bool kPlatformHasTextFunction = false;
-
 constexpr int kStyleFlags = RAS_FontPrecalc | RAS_FontVertical | RAS_FontBottomUp | RAS_FontBlur |
                             RAS_FontInvert | RAS_FontMono | RAS_FontShadow | RAS_FontOutline;
 constexpr unsigned int kAlignFlags = RAS_TextCenter | RAS_TextRight | RAS_TextVCenter | RAS_TextBottom;
@@ -98,6 +94,8 @@ RAS_CachedFont::~RAS_CachedFont() {
   if (--state.liveFonts == 0) {
     delete state.glyphScratch;
     state.glyphScratch = nullptr;
+    delete state.textScratch;
+    state.textScratch = nullptr;
   }
 }
 
@@ -249,12 +247,12 @@ const uint8_t* RAS_CachedFont::GetGlyphMask(const GlyphRecord& record) const {
 
 bool RAS_CachedFont::UsesNativeText(unsigned int flags) const {
   if (mLineHeight > kMaxNativeLineHeight) {
-    return kPlatformHasTextFunction;
+    return RAS_PlatformHasTextFunction();
   }
   bool allowed = (mFlags & RAS_FontNative) && mPlatformFont && !(flags & RAS_TextForceCache) &&
                  !(flags & RAS_TextUseColorAlpha) && !(mFlags & kStyleFlags) &&
                  (mExtraLineSpacing == 0 || (flags & RAS_TextSingleLine));
-  return allowed && !RunningUnderCompatibilityLayer() && kPlatformHasTextFunction;
+  return allowed && RAS_PlatformHasTextFunction() && !RunningUnderCompatibilityLayer();
 }
 
 // Lays the text out from (0, 0), rendering glyphs on first use, and calls
@@ -387,8 +385,14 @@ int RAS_CachedFont::DrawText(RAS_IBitmap* bitmap, const char* text, int byteCoun
   if (byteCount < 0) {
     byteCount = static_cast<int>(std::strlen(text));
   }
-  // UsesNativeText only holds where the platform has a text function; this
-  // build has none, so the glyph cache serves every call.
+  if (UsesNativeText(flags)) {
+    RAS_PlatformTextPaint paint;
+    paint.textColour = mTextColor;
+    paint.backColour = mBackColor;
+    paint.backMode = mBackMode;
+    paint.combineAlpha = mCombineAlpha;
+    return RAS_PlatformFontDrawText(mPlatformFont, bitmap, text, byteCount, rect, flags, paint);
+  }
   if (flags & RAS_TextMeasure) {
     return MeasureWithCache(text, byteCount, rect, flags);
   }

@@ -171,10 +171,9 @@ RAS_IBitmap* RAS_ReadPngMemory(const void* bytes, size_t length, RAS_IBitmap* bi
 }
 
 RAS_IBitmap* RAS_LoadPngResource(RAS_ModuleHandle module, int id) {
-  (void)module;
   const void* data = nullptr;
   size_t size = 0;
-  if (!RAS_FindResource("PNG", id, &data, &size) || size < 8) {
+  if (!RAS_FindModuleResource(module, "PNG", id, &data, &size) || size < 8) {
     return nullptr;
   }
   return RAS_ReadPngMemory(data, size, nullptr);

@@ -64,8 +64,10 @@ class RAS_IFont {
 };
 
 // A font that renders each character once into a coverage mask and
-// composites the masks. Linux has no platform text function, so all text
-// goes through the cache there. Use from the user-interface thread only.
+// composites the masks, or lets the platform's own text function draw where
+// that is safe (Windows GDI, outside Wine). Linux has no platform text
+// function, so all text goes through the cache there. Use from the
+// user-interface thread only.
 class RAS_CachedFont : public RAS_IFont {
  public:
   struct GlyphRecord {
@@ -103,8 +105,9 @@ class RAS_CachedFont : public RAS_IFont {
 
   // Whether DrawText with these flags would use the platform's own text
   // function: only with FontNative, no style flags, an opaque colour and
-  // outside a compatibility layer, and never on a platform without one
-  // (Linux), where the glyph cache draws everything.
+  // outside a compatibility layer (or always for line heights above 255),
+  // and never on a platform without one (Linux), where the glyph cache
+  // draws everything.
   bool UsesNativeText(unsigned int flags) const;
 
   int GetFlags() const { return mFlags; }

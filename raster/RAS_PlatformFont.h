@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "raster/RAS_IBitmap.h"
+#include "raster/RAS_Rect.h"
 
 // A font made by the platform's font system (on Linux: fontconfig picks the
-// face file, FreeType renders it). Opaque; created and deleted only through
-// the functions below.
+// face file, FreeType renders it; on Windows: a GDI logical font). Opaque;
+// created and deleted only through the functions below.
 struct RAS_PlatformFont;
 
 // What to create, in the terms a Windows logical font uses, so that the
@@ -53,3 +54,27 @@ void RAS_PlatformFontDrawChar(RAS_PlatformFont* font, RAS_IBitmap* bitmap, int x
 
 // The file and face family that were chosen (for diagnostics and tests).
 const char* RAS_PlatformFontFamily(const RAS_PlatformFont* font);
+
+// ---- The platform's own text function (Windows GDI; Linux has none) ----
+
+// Whether the platform draws whole texts itself. Without it every text
+// takes the glyph cache (RAS_CachedFont).
+bool RAS_PlatformHasTextFunction();
+
+// How RAS_PlatformFontDrawText paints: the font's colours and modes.
+struct RAS_PlatformTextPaint {
+  uint32_t textColour = 0;         // alpha is not used
+  uint32_t backColour = 0xFFFFFFFFu;
+  int backMode = 1;                // 1 transparent, 2 opaque
+  float combineAlpha = 1.0f;       // weight of the result on targets without a drawing context
+};
+
+// Draws (or with the measure flag measures) byteCount bytes of UTF-8 text in
+// rect with the platform's text function and the text flags of
+// RAS_CachedFont::DrawText; answers the platform's result (the text's
+// height). Targets with a drawing context are drawn straight into; others
+// through a scratch bitmap that is blended back. Without such a function
+// (Linux) nothing is drawn and the answer is 0.
+int RAS_PlatformFontDrawText(RAS_PlatformFont* font, RAS_IBitmap* bitmap, const char* text,
+                             int byteCount, RAS_Rect* rect, unsigned int flags,
+                             const RAS_PlatformTextPaint& paint);

@@ -13,6 +13,8 @@ RAS_TextState& RAS_GetTextState() {
 RAS_TextState::~RAS_TextState() {
   delete glyphScratch;
   glyphScratch = nullptr;
+  delete textScratch;
+  textScratch = nullptr;
 }
 
 RAS_SysBitmap* RAS_EnsureGlyphScratch(int size) {
@@ -23,6 +25,19 @@ RAS_SysBitmap* RAS_EnsureGlyphScratch(int size) {
     state.glyphScratch->Resize(size, size);
   }
   return state.glyphScratch;
+}
+
+RAS_SysBitmap* RAS_EnsureTextScratch(int width, int height) {
+  RAS_TextState& state = RAS_GetTextState();
+  width = width < 4 ? 4 : width;
+  height = height < 4 ? 4 : height;
+  if (!state.textScratch) {
+    state.textScratch = new RAS_SysBitmap(width, height);
+  } else if (state.textScratch->GetWidth() < width || state.textScratch->GetHeight() < height) {
+    int w = state.textScratch->GetWidth(), h = state.textScratch->GetHeight();
+    state.textScratch->Resize(w > width ? w : width, h > height ? h : height);
+  }
+  return state.textScratch;
 }
 
 int RAS_LiveFontCount() { return RAS_GetTextState().liveFonts; }

@@ -70,6 +70,8 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 #   take a minute to start where 32-bit code runs emulated), beside the
 #   64-bit build's group link helper.
 windows64_tests=(platform_tests platform_module_tests platform_win32_tests
+  raster_bitmap_tests raster_png_tests raster_font_tests raster_concurrency_tests
+  editor_tests editor_thread_tests
   core_tests core_attach_trace_on_tests core_attach_trace_off_tests core_lock_tests concurrent_rounds_tests
   grouplink_segment_tests grouplink_tests grouplink_thread_tests grouplink_process_tests
   aax_support_tests aax_adapter_tests)
@@ -98,7 +100,8 @@ run_windows_stages() {
   export WINEPREFIX=$prefix
   # The prefix is made once here, before tests start at once in it.
   tools/wine-run.sh wineboot --init >/dev/null 2>&1 || true
-  run_windows windows64 build-win64 toolchain-win64.cmake "platform;core;effect;grouplink;adapters/aax" \
+  run_windows windows64 build-win64 toolchain-win64.cmake \
+    "platform;core;raster;editor;effect;grouplink;resources;adapters/aax" \
     windows64_tests
   run_windows windows32 build-win32 toolchain-win32.cmake "platform;core;effect;grouplink" \
     windows32_tests "-DSTRATUM_WIN64_BUILD_DIR=$root/build-win64"

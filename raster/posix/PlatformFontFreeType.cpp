@@ -295,3 +295,11 @@ void RAS_PlatformFontDrawChar(RAS_PlatformFont* font, RAS_IBitmap* bitmap, int x
     }
   }
 }
+
+// FreeType renders characters only; whole texts go through the glyph cache.
+bool RAS_PlatformHasTextFunction() { return false; }
+
+int RAS_PlatformFontDrawText(RAS_PlatformFont*, RAS_IBitmap*, const char*, int, RAS_Rect*, unsigned int,
+                             const RAS_PlatformTextPaint&) {
+  return 0;
+}

@@ -62,7 +62,11 @@ TEST(MemBitmap, EmptyAndImpossibleSizesLeaveNoPixels) {
 TEST(SysBitmap, SpanIsAllocatedWidthKeptWhenShrinking) {
   RAS_SysBitmap bitmap(10, 4);
   EXPECT_EQ(bitmap.GetRowSpan(), 12);
+#ifdef _WIN32
+  EXPECT_NE(bitmap.GetDeviceContext(), nullptr);  // GDI draws into it
+#else
   EXPECT_EQ(bitmap.GetDeviceContext(), nullptr);
+#endif
   ASSERT_NE(bitmap.GetPixels(), nullptr);
   for (int i = 0; i < 12 * 4; ++i) EXPECT_EQ(bitmap.GetPixels()[i], 0u);  // fresh surfaces are zero
 

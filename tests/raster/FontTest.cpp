@@ -181,7 +181,9 @@ TEST(CachedFont, ExtendedCharactersAreCachedInCodeOrder) {
 }
 
 TEST(CachedFont, CompositesCoverageWithTheExactArithmetic) {
-  auto font = MakeFont();
+  // Blurred, so the mask has partial coverage even where the platform draws
+  // text without antialiasing (GDI under Wine).
+  auto font = MakeFont(12, RAS_FontOwnsHandle | RAS_FontNative | RAS_FontBlur);
   ASSERT_NE(font, nullptr);
   const uint32_t kColour = 0xFF0A141E;  // R 10, G 20, B 30
   font->SetTextColor(kColour);
@@ -191,7 +193,7 @@ TEST(CachedFont, CompositesCoverageWithTheExactArithmetic) {
   ASSERT_NE(mask, nullptr);
   int partial = 0;
   for (int i = 0; i < g->width * g->height; ++i) partial += mask[i] > 0 && mask[i] < 255;
-  ASSERT_GT(partial, 0);  // antialiased edges exercise the blend
+  ASSERT_GT(partial, 0);  // soft edges exercise the blend
 
   for (float alpha : {1.0f, 0.5f}) {
     font->SetCombineMode(RAS_BlitCopy, alpha);
@@ -361,19 +363,28 @@ TEST(CachedFont, PrecalculatedFontsRenderAsciiOnly) {
 TEST(CachedFont, GiantLineHeightsRenderNothing) {
   auto font = MakeFont(1100);
   ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->GetLineHeight(), 1100);
+  EXPECT_NEAR(font->GetLineHeight(), 1100, 1);  // GDI may round the cell by a pixel
   EXPECT_EQ(font->RenderGlyph('A'), nullptr);
   RAS_Rect r{};
+#ifdef _WIN32
+  // Too tall for the glyph cache: the platform's own text function takes it.
+  EXPECT_GT(font->DrawText(nullptr, "A", -1, &r, RAS_TextMeasure), 1023);
+  EXPECT_GT(r.R, 0);
+#else
   EXPECT_EQ(font->DrawText(nullptr, "A", -1, &r, RAS_TextMeasure), 0);
   EXPECT_EQ(r.R, 0);
+#endif
 }
 
 TEST(CachedFont, ReplacingTheFontResetsTheCacheAndFreesOwnedHandles) {
   auto font = MakeFont(12);
   ASSERT_NE(font, nullptr);
   int small = Measure(*font, "MMM").R;
-  font->SetFromPlatformFont(MakePlatformFont(24), RAS_FontOwnsHandle);  // the 12-pixel handle is freed
-  EXPECT_EQ(font->GetLineHeight(), 24);
+  RAS_PlatformFont* bigger = MakePlatformFont(24);
+  ASSERT_NE(bigger, nullptr);
+  font->SetFromPlatformFont(bigger, RAS_FontOwnsHandle);  // the 12-pixel handle is freed
+  EXPECT_EQ(font->GetLineHeight(), RAS_PlatformFontCellHeight(bigger));
+  EXPECT_GT(font->GetLineHeight(), 20);
   EXPECT_GT(Measure(*font, "MMM").R, small);
   // A handle that is not owned stays with the caller.
   RAS_PlatformFont* borrowed = MakePlatformFont(12);
@@ -410,6 +421,8 @@ TEST(TextScratch, LivesWhileAnyFontLives) {
   }
 }
 
+#ifndef _WIN32
+// (Windows: GdiTextTest.cpp.)
 TEST(CachedFont, LinuxDrawsEverythingThroughTheGlyphCache) {
   auto font = MakeFont();
   ASSERT_NE(font, nullptr);
@@ -417,6 +430,7 @@ TEST(CachedFont, LinuxDrawsEverythingThroughTheGlyphCache) {
     EXPECT_FALSE(font->UsesNativeText(flags)) << flags;
   }
 }
+#endif
 
 TEST(FontLifetimeAtExit, FontsMayLiveInProcessWideCaches) {
   // Like the editor's font cache: destroyed with the other statics at exit,

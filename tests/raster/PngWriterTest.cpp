@@ -129,11 +129,13 @@ TEST(PngWriter, FailsCleanlyWhereItCannotWrite) {
   EXPECT_EQ(RAS_WritePngFile(&bitmap, nullptr, options), RAS_PngWriteResult::kCannotOpen);
 
   // A device that opens but takes no bytes: the failure is reported, not lost
-  // in the stdio buffer.
+  // in the stdio buffer. (Windows has no such device.)
+#ifndef _WIN32
   if (std::FILE* full = std::fopen("/dev/full", "wb")) {
     std::fclose(full);
     EXPECT_EQ(RAS_WritePngFile(&bitmap, "/dev/full", options), RAS_PngWriteResult::kCannotWrite);
   }
+#endif
 
   // Nothing to encode: refused before an existing file is touched.
   const std::string existing = TempPath("png-writer-existing.png");

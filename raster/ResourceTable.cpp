@@ -4,6 +4,7 @@
 
 #include "platform/RecursiveLock.h"
 #include "raster/RAS_Resources.h"
+#include "raster/ResourceTable.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void RAS_RegisterResource(const char* type, int id, const void* data, size_t siz
   table.entries.push_back(ResourceEntry{type, id, data, size});
 }
 
-bool RAS_FindResource(const char* type, int id, const void** data, size_t* size) {
+bool RAS_FindRegisteredResource(const char* type, int id, const void** data, size_t* size) {
   if (!type) {
     return false;
   }
@@ -65,6 +66,10 @@ bool RAS_FindResource(const char* type, int id, const void** data, size_t* size)
     }
   }
   return false;
+}
+
+bool RAS_FindResource(const char* type, int id, const void** data, size_t* size) {
+  return RAS_FindModuleResource(nullptr, type, id, data, size);
 }
 
 void RAS_ClearResources() {
