@@ -140,6 +140,6 @@ class VelmarStratum : public STRATUM_ADAPTER_CLASS {
   std::unique_ptr<GroupLink> mGroupLink;
 
   // Working buffers: copies of the two inputs (the host's buffers are never
-  // written), the left and right chain buffers and mid and side.
-  std::vector<double> mInL, mInR, mL, mR, mMid, mSide;
+  // written) and the left and right chain buffers.
+  std::vector<double> mInL, mInR, mL, mR;
 };

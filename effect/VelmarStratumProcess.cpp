@@ -7,6 +7,7 @@
 #include "editor/IControl.h"
 #include "editor/IGraphics.h"
 #include "effect/VelmarStratum.h"
+#include "effect/dsp/BlockMath.h"
 #include "effect/dsp/Decibels.h"
 #include "effect/dsp/ScopedDenormalFlush.h"
 #include "effect/layout/IReadOutControl.h"
@@ -57,7 +58,7 @@ void VelmarStratum::GreyStereoOnlyControls(bool mono) {
 
 void VelmarStratum::SizeWorkingBuffers(int frames) {
   const size_t n = static_cast<size_t>(std::max(frames, 1));
-  for (std::vector<double>* buffer : {&mInL, &mInR, &mL, &mR, &mMid, &mSide}) {
+  for (std::vector<double>* buffer : {&mInL, &mInR, &mL, &mR}) {
     if (buffer->size() < n) {
       buffer->assign(n, 0.0);
     }
@@ -177,10 +178,10 @@ void VelmarStratum::ProcessAudio(double** inputs, double** outputs, int frames) 
   std::memcpy(R, sourceR, bytes);
 
   if (IsOn(kPhaseRevL)) {
-    for (int i = 0; i < n; ++i) L[i] *= -1.0;
+    ScaleBlock(L, n, -1.0);
   }
   if (IsOn(kPhaseRevR)) {
-    for (int i = 0; i < n; ++i) R[i] *= -1.0;
+    ScaleBlock(R, n, -1.0);
   }
 
   if (mAutoGainEnabled) {
@@ -213,7 +214,8 @@ void VelmarStratum::ApplyAutoGain(int n) {
   // host not told.
   gain->SetValueClamped(db);
   mSmoothers[kGainLevel].SetTarget(gain->Value());
-  if (mGraphics) {
+  // (A hidden editor gets the gain when it is shown: EditorOpened.)
+  if (mGraphics && mEditorShown) {
     mGraphics->PushParamToControls(kGainLevel, db, false);
   }
 }
@@ -222,19 +224,15 @@ void VelmarStratum::ApplyGainAndPan(int n) {
   double* L = mL.data();
   double* R = mR.data();
   const double factor = DbToLinear(mSmoothers[kGainLevel].Step());
-  for (int i = 0; i < n; ++i) {
-    L[i] *= factor;
-    R[i] *= factor;
+  if (factor != 1.0) {  // (at 0 dB the product is the sample itself)
+    ScaleBlockPair(L, factor, R, factor, n);
   }
 
   const double p = mSmoothers[kPan].Step() / 100.0;
   if (p != 0.0) {
     const double factorL = p > 0.0 ? 1.0 - p : 1.0 + std::fabs(p);
     const double factorR = p > 0.0 ? 1.0 + p : 1.0 - std::fabs(p);
-    for (int i = 0; i < n; ++i) {
-      L[i] *= factorL;
-      R[i] *= factorR;
-    }
+    ScaleBlockPair(L, factorL, R, factorR, n);
   }
 }
 
@@ -243,27 +241,12 @@ void VelmarStratum::ApplyStereoWidth(bool inputsIdentical, int n) {
   double* R = mR.data();
   ParamSmoother& width = mSmoothers[kStereoWidth];
   if (!inputsIdentical) {
-    double* M = mMid.data();
-    double* S = mSide.data();
-    for (int i = 0; i < n; ++i) {
-      M[i] = (L[i] + R[i]) * 0.5;
-      S[i] = (L[i] - R[i]) * 0.5;
-    }
     const double W = width.Step();
-    if (W > 100.0) {
-      const double midFactor = 100.0 / W;
-      const double sideFactor = W / 100.0;
-      for (int i = 0; i < n; ++i) {
-        M[i] *= midFactor;
-        S[i] *= sideFactor;
-      }
-    } else {
-      const double sideFactor = W / 100.0;
-      for (int i = 0; i < n; ++i) S[i] *= sideFactor;
-    }
-    for (int i = 0; i < n; ++i) {
-      L[i] = M[i] + S[i];
-      R[i] = M[i] - S[i];
+    // At exactly 100 % the side is kept as it is and mid + side, mid − side
+    // give back each sample (up to a rounding step), so the block is left
+    // untouched.
+    if (W != 100.0) {
+      MidSideBlock(L, R, n, W > 100.0, 100.0 / W, W / 100.0);
     }
     return;
   }
@@ -284,12 +267,8 @@ void VelmarStratum::ApplyClipAndLimit(int n) {
   double* L = mL.data();
   double* R = mR.data();
   if (IsOn(kClip)) {
-    for (int i = 0; i < n; ++i) {
-      if (L[i] > 1.0) L[i] = 1.0;
-      if (L[i] < -1.0) L[i] = -1.0;
-      if (R[i] > 1.0) R[i] = 1.0;
-      if (R[i] < -1.0) R[i] = -1.0;
-    }
+    ClipBlock(L, n);
+    ClipBlock(R, n);
   }
   if (IsOn(kLimit)) {
     PeakLimiter::ProcessPair(mLimiters[0], L, mLimiters[1], R, n);
@@ -331,6 +310,10 @@ void VelmarStratum::ShowMeterDisplay() {
 void VelmarStratum::EditorOpened() {
   platform::LockGuard lock(GetLock());
   mEditorShown = true;
+  if (mGraphics) {
+    // Auto gain writes the gain past the host, and told no hidden editor.
+    mGraphics->PushParamToControls(kGainLevel, Value(kGainLevel), false);
+  }
   ShowMeterDisplay();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effect/dsp/BlockMath.h"
 #include "effect/dsp/Decibels.h"
 
 void AutoGainMeter::SetSampleRate(int sampleRate) {
@@ -11,6 +12,7 @@ void AutoGainMeter::SetSampleRate(int sampleRate) {
   mSampleRate = sampleRate;
   mRiseCoefficient = std::exp(-1.0 / sampleRate);
   mFallCoefficient = std::exp(-1.0 / (sampleRate * 0.01));
+  mPowerFrames = 0;
   mWindow.SetSampleRate(sampleRate);
   mWindow.SetRmsValue(0.0);
 }
@@ -23,42 +25,41 @@ void AutoGainMeter::Clear() {
 
 double AutoGainMeter::Measure(const double* samples, int n) {
   MeasureLevel(samples, n);
-  // Per sample: rise slowly towards a higher gain, fall quickly to a lower one.
-  double smoothed = mSmoothedGain;
-  for (int i = 0; i < n; ++i) {
-    smoothed = GlideStep(smoothed);
-  }
-  mSmoothedGain = smoothed;
+  mSmoothedGain = Glide(mSmoothedGain, n);
   return mSmoothedGain;
 }
 
 void AutoGainMeter::MeasurePair(AutoGainMeter& left, const double* leftSamples,
                                 AutoGainMeter& right, const double* rightSamples, int n,
                                 double* leftGain, double* rightGain) {
-  left.MeasureLevel(leftSamples, n);
-  right.MeasureLevel(rightSamples, n);
-  double l = left.mSmoothedGain, r = right.mSmoothedGain;
-  for (int i = 0; i < n; ++i) {
-    l = left.GlideStep(l);
-    r = right.GlideStep(r);
+  *leftGain = left.Measure(leftSamples, n);
+  *rightGain = right.Measure(rightSamples, n);
+}
+
+// Per sample the gain moves as smoothed = c × smoothed + (1 − c) × target,
+// with the rise coefficient while below the target and the fall coefficient
+// otherwise. Each step lands between the gain and the target, so the gain
+// never passes the target and one coefficient serves the whole block: n
+// steps are target + (smoothed − target) × cⁿ, the same glide up to
+// rounding, without a loop over the samples.
+double AutoGainMeter::Glide(double smoothed, int n) {
+  if (n <= 0) {
+    return smoothed;
   }
-  left.mSmoothedGain = l;
-  right.mSmoothedGain = r;
-  *leftGain = l;
-  *rightGain = r;
+  if (n != mPowerFrames) {
+    mRisePower = std::pow(mRiseCoefficient, n);
+    mFallPower = std::pow(mFallCoefficient, n);
+    mPowerFrames = n;
+  }
+  const double power = mTargetGain > smoothed ? mRisePower : mFallPower;
+  return mTargetGain + (smoothed - mTargetGain) * power;
 }
 
 void AutoGainMeter::MeasureLevel(const double* samples, int n) {
   mWindow.Push(samples, n);
   mLastRms = mWindow.ComputeRms();
 
-  double blockPeak = 0.0;
-  for (int i = 0; i < n; ++i) {
-    const double a = std::fabs(samples[i]);
-    if (a > blockPeak) {
-      blockPeak = a;
-    }
-  }
+  const double blockPeak = MagnitudePeakOfBlock(samples, n);
 
   const double source = mMode == 1.0 ? mLastRms : blockPeak;
   const double level = LinearToDb(source);

@@ -30,8 +30,7 @@ class AutoGainMeter {
   // Measures n samples and answers the smoothed gain (a linear factor).
   double Measure(const double* samples, int n);
 
-  // left.Measure and right.Measure with the same results; the two per-sample
-  // gain glides run in one loop.
+  // left.Measure and right.Measure, in one call.
   static void MeasurePair(AutoGainMeter& left, const double* leftSamples, AutoGainMeter& right,
                           const double* rightSamples, int n, double* leftGain,
                           double* rightGain);
@@ -56,11 +55,8 @@ class AutoGainMeter {
  private:
   // Window, RMS, block peak and level memory (everything but the glide).
   void MeasureLevel(const double* samples, int n);
-  // One sample of the gain glide.
-  double GlideStep(double smoothed) const {
-    const double c = mTargetGain > smoothed ? mRiseCoefficient : mFallCoefficient;
-    return c * smoothed + (1.0 - c) * mTargetGain;
-  }
+  // n samples of the gain glide from smoothed (see the .cpp).
+  double Glide(double smoothed, int n);
 
   double mReferenceDb = 0.0;
   double mMode = 0.0;
@@ -72,5 +68,10 @@ class AutoGainMeter {
   double mSmoothedGain = 0.0;
   double mRiseCoefficient = 0.0;
   double mFallCoefficient = 0.0;
+  // Both coefficients to the power of a block's length, kept for the last
+  // length (blocks rarely change size); mPowerFrames 0 = not computed.
+  int mPowerFrames = 0;
+  double mRisePower = 0.0;
+  double mFallPower = 0.0;
   RMSBuffer mWindow;
 };

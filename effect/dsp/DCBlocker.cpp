@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "effect/dsp/Double2.h"
+
 namespace {
 
 // Once per block: a state that is not finite (a non-finite or overflowing
@@ -59,23 +61,21 @@ void DCBlocker::ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& rig
     right.Process(rightSamples, n);
     return;
   }
-  // Two independent recursions in one loop overlap their latencies; each
-  // channel's arithmetic is exactly that of Process.
-  const double lb0 = left.mB0, lb1 = left.mB1, la1 = left.mA1;
-  const double rb0 = right.mB0, rb1 = right.mB1, ra1 = right.mA1;
-  double lx1 = left.mX1, ly1 = left.mY1, rx1 = right.mX1, ry1 = right.mY1;
+  // Both recursions in the lanes of one value: each lane's arithmetic is
+  // exactly that of Process, in half the instructions.
+  const Double2 b0 = {left.mB0, right.mB0}, b1 = {left.mB1, right.mB1};
+  const Double2 a1 = {left.mA1, right.mA1};
+  const Double2 offset = Splat2(1e-23);
+  Double2 x1 = {left.mX1, right.mX1}, y1 = {left.mY1, right.mY1};
   for (int i = 0; i < n; ++i) {
-    const double lx = leftSamples[i] + 1e-23;
-    const double rx = rightSamples[i] + 1e-23;
-    const double ly = lb0 * lx + lb1 * lx1 + la1 * ly1;
-    const double ry = rb0 * rx + rb1 * rx1 + ra1 * ry1;
-    lx1 = lx;
-    ly1 = ly;
-    rx1 = rx;
-    ry1 = ry;
-    leftSamples[i] = ly;
-    rightSamples[i] = ry;
+    const Double2 x = Double2{leftSamples[i], rightSamples[i]} + offset;
+    const Double2 y = b0 * x + b1 * x1 + a1 * y1;
+    x1 = x;
+    y1 = y;
+    leftSamples[i] = y[0];
+    rightSamples[i] = y[1];
   }
+  double lx1 = x1[0], ly1 = y1[0], rx1 = x1[1], ry1 = y1[1];
   SettleState(lx1, ly1);
   SettleState(rx1, ry1);
   left.mX1 = lx1;

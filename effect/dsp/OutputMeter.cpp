@@ -4,21 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "effect/dsp/BlockMath.h"
 #include "effect/dsp/Decibels.h"
 
 namespace {
-
-// Largest sample taken with its sign, starting from 0: negative samples never
-// raise it.
-double SignedBlockPeak(const double* samples, int n) {
-  double peak = 0.0;
-  for (int i = 0; i < n; ++i) {
-    if (samples[i] > peak) {
-      peak = samples[i];
-    }
-  }
-  return peak;
-}
 
 void ZeroNonFinite(double* samples, int n) {
   for (int i = 0; i < n; ++i) {
@@ -59,8 +48,8 @@ void OutputMeter::Measure(double* left, double* right, int n) {
     ZeroNonFinite(left, n);
     ZeroNonFinite(right, n);
   }
-  const double peakL = SignedBlockPeak(left, n);
-  const double peakR = SignedBlockPeak(right, n);
+  const double peakL = SignedPeakOfBlock(left, n);
+  const double peakR = SignedPeakOfBlock(right, n);
   mEnvelopes[kPeakL].Update(std::fabs(peakL));
   mEnvelopes[kPeakR].Update(std::fabs(peakR));
   mEnvelopes[kRmsL].Update(std::fabs(rmsL));

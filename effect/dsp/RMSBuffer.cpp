@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effect/dsp/BlockMath.h"
+
 void RMSBuffer::SetSampleRate(int sampleRate) {
   mSampleRate = sampleRate > 0 ? sampleRate : 0;
   mRmsValue = 0.0;
@@ -29,22 +31,9 @@ void RMSBuffer::Resized() {
 }
 
 double RMSBuffer::ChunkSumOfSquares(int chunk) const {
-  const double* items = Items();
   const int begin = chunk * kChunk;
   const int end = std::min(begin + kChunk, Length());
-  // Four independent partial sums let the additions overlap.
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  int i = begin;
-  for (; i + 4 <= end; i += 4) {
-    s0 += items[i] * items[i];
-    s1 += items[i + 1] * items[i + 1];
-    s2 += items[i + 2] * items[i + 2];
-    s3 += items[i + 3] * items[i + 3];
-  }
-  for (; i < end; ++i) {
-    s0 += items[i] * items[i];
-  }
-  return (s0 + s1) + (s2 + s3);
+  return SumOfSquaresOfBlock(Items() + begin, end - begin);
 }
 
 void RMSBuffer::ItemsWritten(int begin, int end) {

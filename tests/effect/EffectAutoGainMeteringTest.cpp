@@ -238,6 +238,31 @@ TEST(EffectMeteringTest, ClosedEditorIsLeftAloneAndShowsCurrentLevelsOnOpening) 
   EXPECT_TRUE(closed.Control(0)->IsDirty());
 }
 
+// Auto gain writes "Gain Level" past the host; a hidden editor's gain knob
+// catches up when the editor opens.
+TEST(EffectMeteringTest, OpeningTheEditorShowsTheGainAutoGainWroteWhileHidden) {
+  EffectHarness closed, open;
+  for (EffectHarness* h : {&closed, &open}) {
+    h->Prepare(kRate, kBlock);
+    h->Set(kAutoGainOnOff, 1);
+  }
+  closed.fx->EditorClosed();
+  IGraphics* graphics = closed.fx->Graphics();
+  int knob = -1;
+  for (int c = 0; c < graphics->GetNControls(); ++c) {
+    if (closed.Control(c)->ParamIdx() == kGainLevel) knob = c;
+  }
+  ASSERT_GE(knob, 0);
+  const double knobBefore = closed.Control(knob)->GetValue();
+  for (int block = 0; block < 50; ++block) {
+    for (EffectHarness* h : {&closed, &open}) h->Process(Constant(kBlock, 0.1));
+  }
+  ASSERT_NE(open.Control(knob)->GetValue(), knobBefore) << "auto gain moved no gain";
+  EXPECT_EQ(closed.Control(knob)->GetValue(), knobBefore);
+  closed.fx->EditorOpened();
+  EXPECT_EQ(closed.Control(knob)->GetValue(), open.Control(knob)->GetValue());
+}
+
 TEST(EffectMeteringTest, OneInputGreysTheStereoControlsUntilTwoAreSeen) {
   const int stereoControls[] = {9, 10, 5, 3};  // pan, width, phase R, channel selector
   EffectHarness h;
