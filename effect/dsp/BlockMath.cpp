@@ -27,11 +27,10 @@ void ScaleBlockPair(double* left, double leftFactor, double* right, double right
 void ClipBlock(double* samples, int n) {
   const Double2 top = Splat2(1.0), bottom = Splat2(-1.0);
   int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    Double2 x = Load2(samples + i);
-    x = Min2(top, x);     // x > 1 ? 1 : x
-    x = Max2(bottom, x);  // x < -1 ? -1 : x
-    Store2(samples + i, x);
+  for (; i + 4 <= n; i += 4) {
+    // Min2 (top, x) is x > 1 ? 1 : x; Max2 (bottom, x) is x < -1 ? -1 : x.
+    Store2(samples + i, Max2(bottom, Min2(top, Load2(samples + i))));
+    Store2(samples + i + 2, Max2(bottom, Min2(top, Load2(samples + i + 2))));
   }
   for (; i < n; ++i) {
     if (samples[i] > 1.0) samples[i] = 1.0;
@@ -68,13 +67,15 @@ double LargerLane(Double2 v) { return v[1] > v[0] ? v[1] : v[0]; }
 }  // namespace
 
 double SignedPeakOfBlock(const double* samples, int n) {
-  Double2 peak = Splat2(0.0);
+  // The largest value does not depend on the order the samples are met in,
+  // so four lanes keep four running peaks.
+  Double2 peak01 = Splat2(0.0), peak23 = Splat2(0.0);
   int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const Double2 x = Load2(samples + i);
-    peak = Max2(x, peak);
+  for (; i + 4 <= n; i += 4) {
+    peak01 = Max2(Load2(samples + i), peak01);
+    peak23 = Max2(Load2(samples + i + 2), peak23);
   }
-  double result = LargerLane(peak);
+  double result = LargerLane(Max2(peak01, peak23));
   for (; i < n; ++i) {
     if (samples[i] > result) result = samples[i];
   }
@@ -82,13 +83,13 @@ double SignedPeakOfBlock(const double* samples, int n) {
 }
 
 double MagnitudePeakOfBlock(const double* samples, int n) {
-  Double2 peak = Splat2(0.0);
+  Double2 peak01 = Splat2(0.0), peak23 = Splat2(0.0);
   int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const Double2 a = Abs2(Load2(samples + i));
-    peak = Max2(a, peak);
+  for (; i + 4 <= n; i += 4) {
+    peak01 = Max2(Abs2(Load2(samples + i)), peak01);
+    peak23 = Max2(Abs2(Load2(samples + i + 2)), peak23);
   }
-  double result = LargerLane(peak);
+  double result = LargerLane(Max2(peak01, peak23));
   for (; i < n; ++i) {
     const double a = std::fabs(samples[i]);
     if (a > result) result = a;

@@ -17,25 +17,30 @@ struct LimiterState {
   double halfPeak;
   bool peak;
 
-  // The envelope update is written with selects rather than branches:
-  // whether a sample raises the envelope is as unpredictable as the signal.
-  // Both release candidates are computed before the coefficient is chosen,
-  // which shortens the chain from one sample to the next; the arithmetic of
-  // the chosen one is exactly that of the two-branch description. The gain
-  // keeps its branch: it is rarely taken and saves a division per sample.
-  // Its test is written so that an envelope that is not a number (after such
-  // a sample) gives no number rather than an unlimited sample: the effect's
-  // output guard turns those into silence, which is within full scale.
-  double Step(double x, double fast, double slow) {
+  // Written with branches: past the start of a passage they go the same
+  // way for long stretches (a new peak is rare under a slowly falling
+  // envelope, and the envelope stays on one side of the half peak for
+  // thousands of samples), so they cost next to nothing, and only the
+  // chosen release is computed. The gain's test is written so that an
+  // envelope that is not a number (after such a sample) gives no number
+  // rather than an unlimited sample: the effect's output guard turns those
+  // into silence, which is within full scale.
+  double Step(double x, double fast, double keepFast, double slow, double keepSlow) {
     const double a = std::fabs(x);
-    const bool rising = a > envelope;
-    const double half = (!rising && peak) ? envelope * 0.5 : halfPeak;
-    const double viaFast = (1.0 - fast) * a + fast * envelope;
-    const double viaSlow = (1.0 - slow) * a + slow * envelope;
-    const double released = envelope > half ? viaFast : viaSlow;
-    halfPeak = half;
-    envelope = rising ? a : released;
-    peak = rising;
+    if (a > envelope) {
+      envelope = a;
+      peak = true;
+    } else {
+      if (peak) {
+        halfPeak = envelope * 0.5;
+        peak = false;
+      }
+      if (envelope > halfPeak) {
+        envelope = keepFast * a + fast * envelope;
+      } else {
+        envelope = keepSlow * a + slow * envelope;
+      }
+    }
     if (!(envelope <= 1.0)) {
       return (1.0 / envelope) * x;
     }
@@ -58,8 +63,10 @@ struct LimiterState {
 
 void PeakLimiter::Process(double* samples, int n) {
   LimiterState state{mEnvelope, mHalfPeak, mPeak};
+  const double fast = mFastCoefficient, slow = mSlowCoefficient;
+  const double keepFast = 1.0 - fast, keepSlow = 1.0 - slow;
   for (int i = 0; i < n; ++i) {
-    samples[i] = state.Step(samples[i], mFastCoefficient, mSlowCoefficient);
+    samples[i] = state.Step(samples[i], fast, keepFast, slow, keepSlow);
   }
   state.Settle();
   mEnvelope = state.envelope;
@@ -78,9 +85,11 @@ void PeakLimiter::ProcessPair(PeakLimiter& left, double* leftSamples, PeakLimite
   LimiterState r{right.mEnvelope, right.mHalfPeak, right.mPeak};
   const double lFast = left.mFastCoefficient, lSlow = left.mSlowCoefficient;
   const double rFast = right.mFastCoefficient, rSlow = right.mSlowCoefficient;
+  const double lKeepFast = 1.0 - lFast, lKeepSlow = 1.0 - lSlow;
+  const double rKeepFast = 1.0 - rFast, rKeepSlow = 1.0 - rSlow;
   for (int i = 0; i < n; ++i) {
-    leftSamples[i] = l.Step(leftSamples[i], lFast, lSlow);
-    rightSamples[i] = r.Step(rightSamples[i], rFast, rSlow);
+    leftSamples[i] = l.Step(leftSamples[i], lFast, lKeepFast, lSlow, lKeepSlow);
+    rightSamples[i] = r.Step(rightSamples[i], rFast, rKeepFast, rSlow, rKeepSlow);
   }
   l.Settle();
   r.Settle();
