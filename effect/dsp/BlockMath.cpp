@@ -40,20 +40,21 @@ void ClipBlock(double* samples, int n) {
 
 void MidSideBlock(double* left, double* right, int n, bool scaleMid, double midFactor,
                   double sideFactor) {
-  // Without scaling the mid, its factor is 1: m × 1 is m exactly.
+  // Without scaling the mid, its factor is 1: m × 1 is m exactly. Halving
+  // is exact, so (x × 0.5) × f is x × (0.5 × f), one product fewer.
   const double mf = scaleMid ? midFactor : 1.0;
-  const Double2 half = Splat2(0.5), m2 = Splat2(mf), s2 = Splat2(sideFactor);
+  const Double2 m2 = Splat2(0.5 * mf), s2 = Splat2(0.5 * sideFactor);
   int i = 0;
   for (; i + 2 <= n; i += 2) {
     const Double2 l = Load2(left + i), r = Load2(right + i);
-    const Double2 m = (l + r) * half * m2;
-    const Double2 s = (l - r) * half * s2;
+    const Double2 m = (l + r) * m2;
+    const Double2 s = (l - r) * s2;
     Store2(left + i, m + s);
     Store2(right + i, m - s);
   }
   for (; i < n; ++i) {
-    const double m = (left[i] + right[i]) * 0.5 * mf;
-    const double s = (left[i] - right[i]) * 0.5 * sideFactor;
+    const double m = (left[i] + right[i]) * m2[0];
+    const double s = (left[i] - right[i]) * s2[0];
     left[i] = m + s;
     right[i] = m - s;
   }
