@@ -57,8 +57,28 @@ void DCBlocker::ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& rig
                             double* rightSamples, int n) {
   if (leftSamples == rightSamples) {
     // One buffer for both: the right filter runs over the left one's output.
-    left.Process(leftSamples, n);
-    right.Process(rightSamples, n);
+    // Each filter sees its input in order, so one loop can feed the left
+    // one's output sample straight into the right one.
+    const double lb0 = left.mB0, lb1 = left.mB1, la1 = left.mA1;
+    const double rb0 = right.mB0, rb1 = right.mB1, ra1 = right.mA1;
+    double lx1 = left.mX1, ly1 = left.mY1, rx1 = right.mX1, ry1 = right.mY1;
+    for (int i = 0; i < n; ++i) {
+      const double lx = leftSamples[i] + 1e-23;
+      const double ly = lb0 * lx + lb1 * lx1 + la1 * ly1;
+      lx1 = lx;
+      ly1 = ly;
+      const double rx = ly + 1e-23;
+      const double ry = rb0 * rx + rb1 * rx1 + ra1 * ry1;
+      rx1 = rx;
+      ry1 = ry;
+      leftSamples[i] = ry;
+    }
+    SettleState(lx1, ly1);
+    SettleState(rx1, ry1);
+    left.mX1 = lx1;
+    left.mY1 = ly1;
+    right.mX1 = rx1;
+    right.mY1 = ry1;
     return;
   }
   // Both recursions in the lanes of one value: each lane's arithmetic is

@@ -41,11 +41,21 @@ void MonoWidener::Process(double* samples, int n) {
   double* buffer = mBuffer.data();
   ButterLowPass lowPass = mLowPass;  // a local copy keeps its state in registers
   int position = mWritePosition;
-  for (int i = 0; i < n; ++i) {
-    const double delayed = buffer[position];
-    buffer[position] = lowPass.Process(samples[i]);
-    samples[i] = delayed;
-    ++position;
+  // In stretches up to the next wrap of the write position, so that the
+  // per-sample loop has no wrap test. (A position at or past the delay
+  // length wraps after one sample.)
+  int i = 0;
+  while (i < n) {
+    const int stretch = std::min(n - i, std::max(mDelayLength - position, 1));
+    double* slot = buffer + position;
+    double* out = samples + i;
+    for (int k = 0; k < stretch; ++k) {
+      const double delayed = slot[k];
+      slot[k] = lowPass.Process(out[k]);
+      out[k] = delayed;
+    }
+    i += stretch;
+    position += stretch;
     if (position >= mDelayLength) {
       position = 0;
     }
