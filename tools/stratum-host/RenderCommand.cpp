@@ -27,6 +27,7 @@ struct RenderOptions {
   std::string stateOut;
   TransportSettings transport;
   bool doublePrecision = false;
+  bool progress = true;
 };
 
 bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions* options, std::string* error) {
@@ -53,6 +54,8 @@ bool ParseRenderOptions(const std::vector<std::string>& args, RenderOptions* opt
       options->transport.playing = true;
     } else if (arg == "--double") {
       options->doublePrecision = true;
+    } else if (arg == "--no-progress") {
+      options->progress = false;
     } else if (!OptionReader::Positional(arg, &options->bundle, error)) {
       return false;
     }
@@ -83,7 +86,8 @@ bool ApplySettings(HostedPlugin& instance, const std::vector<std::string>& setti
 // is made up for: its first output frames are dropped and as many frames of
 // silence are fed after the input, so that output lines up with input.
 bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWriter& writer,
-                  const TransportSettings& transport, LevelMeter* meter, std::string* error) {
+                  const TransportSettings& transport, bool showProgress, LevelMeter* meter,
+                  std::string* error) {
   const int block = instance.MaxBlockSize();
   const int inputs = instance.InputChannels();
   const int outputs = instance.OutputChannels();
@@ -100,7 +104,7 @@ bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWrit
   int64_t toSkip = instance.LatencySamples();
   int64_t flush = toSkip;
   int64_t written = 0;
-  ProgressBar progress(total > kProgressSeconds * reader.SampleRate(), total);
+  ProgressBar progress(showProgress && total > kProgressSeconds * reader.SampleRate(), total);
   bool inputDone = false;
   while (!inputDone || flush > 0) {
     int frames = 0;
@@ -188,7 +192,7 @@ int RunRender(const std::vector<std::string>& args) {
     return fail("cannot write '" + options.output + "'");
   }
   LevelMeter meter(instance.OutputChannels());
-  if (!RenderFrames(instance, reader, writer, options.transport, &meter, &error) || !writer.Close(&error)) {
+  if (!RenderFrames(instance, reader, writer, options.transport, options.progress, &meter, &error) || !writer.Close(&error)) {
     return fail(error);
   }
   if (!options.stateOut.empty() && !SaveStateToTemporary(instance, options.stateOut, &temporaryState, &error)) {

@@ -13,6 +13,7 @@ void PrintUsage(std::FILE* to) {
       "usage: stratum-host info BUNDLE\n"
       "       stratum-host render BUNDLE --in IN.wav --out OUT.wav [--block N] [--set \"NAME=VALUE\"]...\n"
       "                    [--state-in FILE] [--state-out FILE] [--tempo BPM] [--playing] [--double]\n"
+      "                    [--no-progress]\n"
       "       stratum-host script BUNDLE [--rate HZ] [--block N] [--channels 1|2] [--double]\n"
       "         (commands on standard input: set NAME VALUE, get NAME, process FRAMES [--playing]\n"
       "          [--tempo BPM], save FILE, load FILE, quit)\n"
