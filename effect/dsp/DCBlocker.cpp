@@ -83,12 +83,12 @@ void DCBlocker::ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& rig
   }
   // Both recursions in the lanes of one value: each lane's arithmetic is
   // exactly that of Process, in half the instructions.
-  const Double2 b0 = {left.mB0, right.mB0}, b1 = {left.mB1, right.mB1};
-  const Double2 a1 = {left.mA1, right.mA1};
+  const Double2 b0 = Pair2(left.mB0, right.mB0), b1 = Pair2(left.mB1, right.mB1);
+  const Double2 a1 = Pair2(left.mA1, right.mA1);
   const Double2 offset = Splat2(1e-23);
-  Double2 x1 = {left.mX1, right.mX1}, y1 = {left.mY1, right.mY1};
+  Double2 x1 = Pair2(left.mX1, right.mX1), y1 = Pair2(left.mY1, right.mY1);
   for (int i = 0; i < n; ++i) {
-    const Double2 x = Double2{leftSamples[i], rightSamples[i]} + offset;
+    const Double2 x = Pair2(leftSamples[i], rightSamples[i]) + offset;
     const Double2 y = b0 * x + b1 * x1 + a1 * y1;
     x1 = x;
     y1 = y;
