@@ -28,4 +28,9 @@ function(stratum_add_vst3_bundle target)
     OUTPUT_NAME ${B_BUNDLE_NAME}
     LIBRARY_OUTPUT_DIRECTORY ${B_OUTPUT_DIR}/${B_BUNDLE_NAME}.vst3/Contents/${arch})
   target_link_libraries(${target} PRIVATE ${B_LIBS} stratum_adapter_vst3)
+  # 32-bit: the definition file names GetPluginFactory plainly, its symbol
+  # is the decorated __stdcall one; the linker matches them, quietly.
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
+  endif()
 endfunction()
