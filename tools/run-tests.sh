@@ -65,7 +65,10 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 # (its own wineserver, so its own "Local\" namespace for the named objects),
 # made once by the 64-bit loader with 32-bit support, stopped between the
 # stages and removed at the end.
-#   windows64: the subsystems below and the tests that are made for Windows.
+#   windows64: the subsystems below and the tests that are made for Windows
+#   (the host tool's render test takes the plain build's host and modules as
+#   its reference). A test that is no program of its own has a build target
+#   of its name that makes what it checks.
 #   windows32: the 32-bit checks, all in one program (a 32-bit process may
 #   take a minute to start where 32-bit code runs emulated), beside the
 #   64-bit build's group link helper.
@@ -74,7 +77,9 @@ windows64_tests=(platform_tests platform_module_tests platform_win32_tests
   editor_tests editor_thread_tests
   core_tests core_attach_trace_on_tests core_attach_trace_off_tests core_lock_tests concurrent_rounds_tests
   grouplink_segment_tests grouplink_tests grouplink_thread_tests grouplink_process_tests
-  aax_support_tests aax_adapter_tests)
+  aax_support_tests aax_adapter_tests
+  vst3_win_bundle_tests vst3_win_bundle_exports vst2_win_module_tests vst2_win_module_exports
+  stratum_host_windows_render)
 windows32_tests=(windows32_tests)
 run_windows() {  # run_windows NAME BUILD_DIR TOOLCHAIN SUBSYSTEMS TESTS_ARRAY [cmake args...]
   local name=$1 dir=$2 toolchain=$3 subsystems=$4
@@ -101,8 +106,8 @@ run_windows_stages() {
   # The prefix is made once here, before tests start at once in it.
   tools/wine-run.sh wineboot --init >/dev/null 2>&1 || true
   run_windows windows64 build-win64 toolchain-win64.cmake \
-    "platform;core;raster;editor;effect;grouplink;resources;adapters/aax" \
-    windows64_tests
+    "platform;core;raster;editor;effect;grouplink;resources;adapters/vst3;adapters/vst2;adapters/aax;deliverables;tools" \
+    windows64_tests "-DSTRATUM_LINUX_REFERENCE_BUILD=$root/build"
   run_windows windows32 build-win32 toolchain-win32.cmake "platform;core;effect;grouplink" \
     windows32_tests "-DSTRATUM_WIN64_BUILD_DIR=$root/build-win64"
   unset WINEPREFIX
