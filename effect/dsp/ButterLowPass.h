@@ -14,9 +14,11 @@ class ButterLowPass {
   // Designs the filter; the state is cleared.
   void Design(double cutoffHz, int sampleRate);
 
-  // Filters one sample.
+  // Filters one sample. The tiny offset (which keeps the recursion out of
+  // denormal numbers in silence) goes onto the input, off the chain from one
+  // sample's state to the next.
   double Process(double x) {
-    const double w = x - mA1 * mW1 + 1e-25;
+    const double w = (x + 1e-25) - mA1 * mW1;
     const double y = mB0 * w + mB1 * mW1;
     mW1 = w;
     return y;
