@@ -16,6 +16,8 @@ namespace {
 
 // Files longer than this show a progress bar.
 constexpr double kProgressSeconds = 5.0;
+// Frames read and written at a time (rounded down to whole blocks).
+constexpr int kChunkFrames = 16384;
 
 struct RenderOptions {
   std::string bundle;
@@ -84,15 +86,19 @@ bool ApplySettings(HostedPlugin& instance, const std::vector<std::string>& setti
 
 // Runs the whole input through the plug-in into writer. The plug-in's latency
 // is made up for: its first output frames are dropped and as many frames of
-// silence are fed after the input, so that output lines up with input.
+// silence are fed after the input, so that output lines up with input. The
+// files are read and written in chunks of many blocks (a system call per
+// block would cost more than the plug-in); the plug-in still gets blocks of
+// the set size, the last one shorter.
 bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWriter& writer,
                   const TransportSettings& transport, bool showProgress, LevelMeter* meter,
                   std::string* error) {
   const int block = instance.MaxBlockSize();
   const int inputs = instance.InputChannels();
   const int outputs = instance.OutputChannels();
-  std::vector<double> interleavedIn(static_cast<size_t>(block) * inputs);
-  std::vector<double> interleavedOut(static_cast<size_t>(block) * outputs);
+  const int chunk = block * std::max(1, kChunkFrames / block);
+  std::vector<double> interleavedIn(static_cast<size_t>(chunk) * inputs);
+  std::vector<double> interleavedOut(static_cast<size_t>(chunk) * outputs);
   std::vector<std::vector<double>> planarIn(inputs, std::vector<double>(block));
   std::vector<std::vector<double>> planarOut(outputs, std::vector<double>(block));
   std::vector<const double*> inPointers;
@@ -107,32 +113,39 @@ bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWrit
   ProgressBar progress(showProgress && total > kProgressSeconds * reader.SampleRate(), total);
   bool inputDone = false;
   while (!inputDone || flush > 0) {
-    int frames = 0;
+    int chunkFrames = 0;
     if (!inputDone) {
-      frames = static_cast<int>(reader.Read(interleavedIn.data(), block));
-      if (frames <= 0) {
+      chunkFrames = static_cast<int>(reader.Read(interleavedIn.data(), chunk));
+      if (chunkFrames <= 0) {
         inputDone = true;
         continue;
       }
     } else {
-      frames = static_cast<int>(std::min<int64_t>(flush, block));
-      std::fill(interleavedIn.begin(), interleavedIn.begin() + static_cast<size_t>(frames) * inputs, 0.0);
-      flush -= frames;
+      chunkFrames = static_cast<int>(std::min<int64_t>(flush, chunk));
+      std::fill(interleavedIn.begin(), interleavedIn.begin() + static_cast<size_t>(chunkFrames) * inputs, 0.0);
+      flush -= chunkFrames;
     }
-    for (int c = 0; c < inputs; ++c) {
-      for (int i = 0; i < frames; ++i) planarIn[c][i] = interleavedIn[static_cast<size_t>(i) * inputs + c];
+    int kept = 0;  // frames of interleavedOut filled
+    for (int start = 0; start < chunkFrames; start += block) {
+      const int frames = std::min(block, chunkFrames - start);
+      const double* in = interleavedIn.data() + static_cast<size_t>(start) * inputs;
+      for (int c = 0; c < inputs; ++c) {
+        for (int i = 0; i < frames; ++i) planarIn[c][i] = in[static_cast<size_t>(i) * inputs + c];
+      }
+      instance.Process(inPointers.data(), outPointers.data(), frames, transport);
+      const int skip = static_cast<int>(std::min<int64_t>(toSkip, frames));
+      toSkip -= skip;
+      const int keep = frames - skip;
+      double* out = interleavedOut.data() + static_cast<size_t>(kept) * outputs;
+      for (int c = 0; c < outputs; ++c) {
+        meter->Add(c, planarOut[c].data() + skip, keep);
+        for (int i = 0; i < keep; ++i) out[static_cast<size_t>(i) * outputs + c] = planarOut[c][skip + i];
+      }
+      meter->CountFrames(keep);
+      kept += keep;
     }
-    instance.Process(inPointers.data(), outPointers.data(), frames, transport);
-    const int skip = static_cast<int>(std::min<int64_t>(toSkip, frames));
-    toSkip -= skip;
-    const int keep = frames - skip;
-    for (int c = 0; c < outputs; ++c) {
-      meter->Add(c, planarOut[c].data() + skip, keep);
-      for (int i = 0; i < keep; ++i) interleavedOut[static_cast<size_t>(i) * outputs + c] = planarOut[c][skip + i];
-    }
-    meter->CountFrames(keep);
-    if (keep > 0 && !writer.Write(interleavedOut.data(), keep, error)) return false;
-    written += keep;
+    if (kept > 0 && !writer.Write(interleavedOut.data(), kept, error)) return false;
+    written += kept;
     progress.Update(written);
   }
   progress.Finish();
