@@ -72,17 +72,18 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 #   windows32: the 32-bit checks, all in one program (a 32-bit process may
 #   take a minute to start where 32-bit code runs emulated), beside the
 #   64-bit build's group link helper and with the plain build's renders of
-#   the Linux module as the 32-bit VST3 module's reference; and the 32-bit
-#   module's exports and imports.
+#   the Linux module as the 32-bit VST3 module's reference; the AAX module's
+#   host harness, a process of its own; and the 32-bit modules' exports and
+#   imports.
 windows64_tests=(platform_tests platform_module_tests platform_win32_tests
   raster_bitmap_tests raster_png_tests raster_font_tests raster_concurrency_tests
   editor_tests editor_thread_tests
   core_tests core_attach_trace_on_tests core_attach_trace_off_tests core_lock_tests concurrent_rounds_tests
   grouplink_segment_tests grouplink_tests grouplink_thread_tests grouplink_process_tests
-  aax_support_tests aax_adapter_tests
+  aax_support_tests aax_adapter_tests aax_windows_harness_tests aax_windows_module_exports
   vst3_win_bundle_tests vst3_win_bundle_exports vst2_win_module_tests vst2_win_module_exports
   stratum_host_windows_render)
-windows32_tests=(windows32_tests vst3_win_bundle_exports)
+windows32_tests=(windows32_tests vst3_win_bundle_exports aax_windows_harness_tests aax_windows_module_exports)
 run_windows() {  # run_windows NAME BUILD_DIR TOOLCHAIN SUBSYSTEMS TESTS_ARRAY [cmake args...]
   local name=$1 dir=$2 toolchain=$3 subsystems=$4
   local -n tests=$5
@@ -111,7 +112,7 @@ run_windows_stages() {
     "platform;core;raster;editor;effect;grouplink;resources;adapters/vst3;adapters/vst2;adapters/aax;deliverables;tools" \
     windows64_tests "-DSTRATUM_LINUX_REFERENCE_BUILD=$root/build"
   run_windows windows32 build-win32 toolchain-win32.cmake \
-    "platform;core;raster;editor;effect;grouplink;resources;adapters/vst3;deliverables;tools" \
+    "platform;core;raster;editor;effect;grouplink;resources;adapters/vst3;adapters/aax;deliverables;tools" \
     windows32_tests "-DSTRATUM_WIN64_BUILD_DIR=$root/build-win64" "-DSTRATUM_LINUX_REFERENCE_BUILD=$root/build"
   unset WINEPREFIX
   rm -rf "$prefix"
