@@ -77,7 +77,7 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 #   imports.
 windows64_tests=(platform_tests platform_module_tests platform_win32_tests
   raster_bitmap_tests raster_png_tests raster_font_tests raster_concurrency_tests
-  editor_tests editor_thread_tests
+  editor_tests editor_thread_tests editor_win32_window_tests
   core_tests core_attach_trace_on_tests core_attach_trace_off_tests core_lock_tests concurrent_rounds_tests
   grouplink_segment_tests grouplink_tests grouplink_thread_tests grouplink_process_tests
   aax_support_tests aax_adapter_tests aax_windows_harness_tests aax_windows_module_exports
@@ -97,7 +97,14 @@ run_windows() {  # run_windows NAME BUILD_DIR TOOLCHAIN SUBSYSTEMS TESTS_ARRAY [
   echo "=== $name: test under Wine"
   local pattern
   pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "$pattern"; then
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "$pattern" -LE wine-display; then
+    failed=1
+  fi
+  tools/wine-run.sh --stop || true
+  # Window tests after, in a wineserver of their own: its desktop is made by
+  # the first program that needs one, and only a program that keeps DISPLAY
+  # makes one that shows windows.
+  if ! ctest --test-dir "$dir" --output-on-failure -R "$pattern" -L wine-display --no-tests=ignore; then
     failed=1
   fi
   tools/wine-run.sh --stop || true

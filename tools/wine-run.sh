@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a 64-bit Windows program under Debian's Wine: wine-run.sh PROGRAM.exe [ARGS...]
 # "wine-run.sh --stop" ends the prefix's wineserver and every program in it.
+# WINE_RUN_KEEP_DISPLAY=1 keeps DISPLAY for programs that show windows.
 # The cross build's tests run through it (the toolchain file makes it their
 # emulator); tools/wine32-run.sh runs 32-bit programs through it too.
 # WINEPREFIX names the Wine prefix to use; the test runner sets a private one
@@ -32,6 +33,10 @@ fi
 if [ "$loader" != "$wine64" ] && [ ! -f "$WINEPREFIX/system.reg" ] && [ -x "$wine64" ]; then
   "$wine64" wineboot --init >/dev/null 2>&1 || true
 fi
-# The programs meet in the prefix's own object namespace; no window system is needed.
-unset DISPLAY WAYLAND_DISPLAY
+# The programs meet in the prefix's own object namespace; no window system is
+# needed, except by window tests, which set WINE_RUN_KEEP_DISPLAY=1 to show
+# their windows on DISPLAY.
+if [ "${WINE_RUN_KEEP_DISPLAY:-}" != 1 ]; then
+  unset DISPLAY WAYLAND_DISPLAY
+fi
 exec "$loader" "$@"

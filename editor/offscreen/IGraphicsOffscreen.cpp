@@ -1,25 +1,8 @@
 #include "editor/offscreen/IGraphicsOffscreen.h"
 
-#include <cctype>
-#include <cstring>
-
+#include "editor/PngImageName.h"
 #include "platform/Paths.h"
 #include "raster/RAS_Png.h"
-
-namespace {
-
-bool HasPngExtension(const char* name) {
-  if (!name) return false;
-  const char* dot = std::strrchr(name, '.');
-  if (!dot) return false;
-  const char* ext = dot + 1;
-  if (std::strlen(ext) != 3) return false;
-  return std::tolower(static_cast<unsigned char>(ext[0])) == 'p' &&
-         std::tolower(static_cast<unsigned char>(ext[1])) == 'n' &&
-         std::tolower(static_cast<unsigned char>(ext[2])) == 'g';
-}
-
-}  // namespace
 
 IGraphicsOffscreen::IGraphicsOffscreen(IFxBase* plug, int width, int height, int fps)
     : IGraphics(plug, width, height, fps) {}
@@ -107,6 +90,6 @@ bool IGraphicsOffscreen::GetClipboardText(std::string& text) {
 }
 
 RAS_IBitmap* IGraphicsOffscreen::LoadPlatformBitmap(int id, const char* name) {
-  if (!HasPngExtension(name)) return nullptr;
+  if (!IsPngImageName(name)) return nullptr;
   return RAS_LoadPngResource(mModule, id);
 }

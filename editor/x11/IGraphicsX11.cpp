@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/PngImageName.h"
 #include "editor/x11/X11ErrorTrap.h"
 #include "editor/x11/X11Keys.h"
 #include "editor/x11/X11MessageBox.h"
@@ -45,14 +46,6 @@ Display* OpenDisplay() {
   return nullptr;
 }
 
-bool HasPngExtension(const char* name) {
-  if (!name) return false;
-  const char* dot = std::strrchr(name, '.');
-  if (!dot || std::strlen(dot + 1) != 3) return false;
-  return std::tolower(static_cast<unsigned char>(dot[1])) == 'p' &&
-         std::tolower(static_cast<unsigned char>(dot[2])) == 'n' &&
-         std::tolower(static_cast<unsigned char>(dot[3])) == 'g';
-}
 
 // Buttons and modifiers from an event's state; `pressed` is the button the
 // event itself is about (the state shows buttons as they were before).
@@ -713,6 +706,6 @@ void IGraphicsX11::Resize(int w, int h) {
 }
 
 RAS_IBitmap* IGraphicsX11::LoadPlatformBitmap(int id, const char* name) {
-  if (!HasPngExtension(name)) return nullptr;
+  if (!IsPngImageName(name)) return nullptr;
   return RAS_LoadPngResource(nullptr, id);
 }
