@@ -103,9 +103,7 @@ class VelmarStratum : public STRATUM_ADAPTER_CLASS {
   void UpdateBlockCoefficients(int frames, bool restartSmoothers);
   // The chain's steps, on n samples of the working buffers.
   void ApplyAutoGain(int n);
-  void ApplyGainAndPan(int n);
-  void ApplyStereoWidth(bool inputsIdentical, int n);
-  void ApplyClipAndLimit(int n);
+  void ApplyGainPanWidthClip(bool inputsIdentical, int n);
   void UpdateMeterDisplay();
   // Greys the controls that only act on a stereo input while the input is
   // mono; only writes control flags when that changes.

@@ -187,9 +187,10 @@ void VelmarStratum::ProcessAudio(double** inputs, double** outputs, int frames) 
   if (mAutoGainEnabled) {
     ApplyAutoGain(n);
   }
-  ApplyGainAndPan(n);
-  ApplyStereoWidth(std::memcmp(inL, inR, bytes) == 0, n);
-  ApplyClipAndLimit(n);
+  ApplyGainPanWidthClip(std::memcmp(inL, inR, bytes) == 0, n);
+  if (IsOn(kLimit)) {
+    PeakLimiter::ProcessPair(mLimiters[0], L, mLimiters[1], R, n);
+  }
 
   mMeter.Measure(L, R, n);
   std::memcpy(outputs[0], L, bytes);
@@ -220,40 +221,42 @@ void VelmarStratum::ApplyAutoGain(int n) {
   }
 }
 
-void VelmarStratum::ApplyGainAndPan(int n) {
+// Gain, pan, stereo width and clip. Where nothing stands between them they
+// run as one pass over the buffers (BlockShape); the widener of identical
+// inputs sits between pan and clip, so there they run as passes around it.
+void VelmarStratum::ApplyGainPanWidthClip(bool inputsIdentical, int n) {
   double* L = mL.data();
   double* R = mR.data();
-  const double factor = DbToLinear(mSmoothers[kGainLevel].Step());
-  if (factor != 1.0) {  // (at 0 dB the product is the sample itself)
-    ScaleBlockPair(L, factor, R, factor, n);
-  }
-
+  BlockShape shape;
+  shape.gain = DbToLinear(mSmoothers[kGainLevel].Step());
   const double p = mSmoothers[kPan].Step() / 100.0;
   if (p != 0.0) {
-    const double factorL = p > 0.0 ? 1.0 - p : 1.0 + std::fabs(p);
-    const double factorR = p > 0.0 ? 1.0 + p : 1.0 - std::fabs(p);
-    ScaleBlockPair(L, factorL, R, factorR, n);
+    shape.panLeft = p > 0.0 ? 1.0 - p : 1.0 + std::fabs(p);
+    shape.panRight = p > 0.0 ? 1.0 + p : 1.0 - std::fabs(p);
   }
-}
-
-void VelmarStratum::ApplyStereoWidth(bool inputsIdentical, int n) {
-  double* L = mL.data();
-  double* R = mR.data();
+  const bool clip = IsOn(kClip);
   ParamSmoother& width = mSmoothers[kStereoWidth];
+  const double W = width.Step();
   if (!inputsIdentical) {
-    const double W = width.Step();
     // At exactly 100 % the side is kept as it is and mid + side, mid − side
-    // give back each sample (up to a rounding step), so the block is left
-    // untouched.
+    // give back each sample (up to a rounding step), so the width is left
+    // out.
     if (W != 100.0) {
-      MidSideBlock(L, R, n, W > 100.0, 100.0 / W, W / 100.0);
+      shape.width = true;
+      shape.scaleMid = W > 100.0;
+      shape.midFactor = 100.0 / W;
+      shape.sideFactor = W / 100.0;
     }
+    shape.clip = clip;
+    ShapeBlock(L, R, n, shape);
     return;
   }
 
   // Identical inputs: widen by delaying the left channel.
-  const double W = width.Step();
-  if (W <= 100.0) {
+  const bool widen = W > 100.0;
+  shape.clip = clip && !widen;
+  ShapeBlock(L, R, n, shape);
+  if (!widen) {
     return;
   }
   if (!width.AtTarget()) {
@@ -261,17 +264,9 @@ void VelmarStratum::ApplyStereoWidth(bool inputsIdentical, int n) {
     mWidener.SetDelayMs(static_cast<int>((next - 100.0) * 10.0 / 100.0));
   }
   mWidener.Process(L, n);
-}
-
-void VelmarStratum::ApplyClipAndLimit(int n) {
-  double* L = mL.data();
-  double* R = mR.data();
-  if (IsOn(kClip)) {
+  if (clip) {
     ClipBlock(L, n);
     ClipBlock(R, n);
-  }
-  if (IsOn(kLimit)) {
-    PeakLimiter::ProcessPair(mLimiters[0], L, mLimiters[1], R, n);
   }
 }
 

@@ -11,19 +11,6 @@ void ScaleBlock(double* samples, int n, double factor) {
   for (; i < n; ++i) samples[i] *= factor;
 }
 
-void ScaleBlockPair(double* left, double leftFactor, double* right, double rightFactor, int n) {
-  const Double2 fl = Splat2(leftFactor), fr = Splat2(rightFactor);
-  int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    Store2(left + i, Load2(left + i) * fl);
-    Store2(right + i, Load2(right + i) * fr);
-  }
-  for (; i < n; ++i) {
-    left[i] *= leftFactor;
-    right[i] *= rightFactor;
-  }
-}
-
 void ClipBlock(double* samples, int n) {
   const Double2 top = Splat2(1.0), bottom = Splat2(-1.0);
   int i = 0;
@@ -38,34 +25,70 @@ void ClipBlock(double* samples, int n) {
   }
 }
 
-void MidSideBlock(double* left, double* right, int n, bool scaleMid, double midFactor,
-                  double sideFactor) {
-  // Without scaling the mid, its factor is 1: m × 1 is m exactly. Halving
-  // is exact, so (x × 0.5) × f is x × (0.5 × f), one product fewer.
-  const double mf = scaleMid ? midFactor : 1.0;
-  const Double2 m2 = Splat2(0.5 * mf), s2 = Splat2(0.5 * sideFactor);
-  int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const Double2 l = Load2(left + i), r = Load2(right + i);
-    const Double2 m = (l + r) * m2;
-    const Double2 s = (l - r) * s2;
-    Store2(left + i, m + s);
-    Store2(right + i, m - s);
-  }
-  for (; i < n; ++i) {
-    const double m = (left[i] + right[i]) * m2[0];
-    const double s = (left[i] - right[i]) * s2[0];
-    left[i] = m + s;
-    right[i] = m - s;
-  }
-}
-
 namespace {
 
 // The larger of the two lanes (each already the largest of its samples).
 double LargerLane(Double2 v) { return v[1] > v[0] ? v[1] : v[0]; }
 
+// One step of ShapeBlock on two neighbouring frames (or, in the lanes' first
+// halves, on one). Width and clip are template switches, so that each
+// variant's loop has no test per sample.
+template <bool kWidth, bool kClip>
+inline void ShapeStep(Double2& l, Double2& r, Double2 gain, Double2 panLeft, Double2 panRight,
+                      Double2 mid, Double2 side, Double2 top, Double2 bottom) {
+  l = l * gain * panLeft;
+  r = r * gain * panRight;
+  if (kWidth) {
+    // Halving is exact, so (x × 0.5) × f is x × (0.5 × f): mid and side
+    // carry the halving in their factors.
+    const Double2 m = (l + r) * mid;
+    const Double2 s = (l - r) * side;
+    l = m + s;
+    r = m - s;
+  }
+  if (kClip) {
+    l = Max2(bottom, Min2(top, l));  // x > 1 ? 1 : x, then x < -1 ? -1 : x
+    r = Max2(bottom, Min2(top, r));
+  }
+}
+
+template <bool kWidth, bool kClip>
+void ShapeLoop(double* left, double* right, int n, const BlockShape& shape) {
+  const Double2 gain = Splat2(shape.gain);
+  const Double2 panLeft = Splat2(shape.panLeft), panRight = Splat2(shape.panRight);
+  const Double2 mid = Splat2(0.5 * (shape.scaleMid ? shape.midFactor : 1.0));
+  const Double2 side = Splat2(0.5 * shape.sideFactor);
+  const Double2 top = Splat2(1.0), bottom = Splat2(-1.0);
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    Double2 l = Load2(left + i), r = Load2(right + i);
+    ShapeStep<kWidth, kClip>(l, r, gain, panLeft, panRight, mid, side, top, bottom);
+    Store2(left + i, l);
+    Store2(right + i, r);
+  }
+  if (i < n) {
+    Double2 l = Splat2(left[i]), r = Splat2(right[i]);
+    ShapeStep<kWidth, kClip>(l, r, gain, panLeft, panRight, mid, side, top, bottom);
+    left[i] = l[0];
+    right[i] = r[0];
+  }
+}
+
 }  // namespace
+
+void ShapeBlock(double* left, double* right, int n, const BlockShape& shape) {
+  if (shape.width) {
+    if (shape.clip) {
+      ShapeLoop<true, true>(left, right, n, shape);
+    } else {
+      ShapeLoop<true, false>(left, right, n, shape);
+    }
+  } else if (shape.clip) {
+    ShapeLoop<false, true>(left, right, n, shape);
+  } else if (shape.gain != 1.0 || shape.panLeft != 1.0 || shape.panRight != 1.0) {
+    ShapeLoop<false, false>(left, right, n, shape);
+  }  // (else every factor is 1: nothing changes)
+}
 
 double SignedPeakOfBlock(const double* samples, int n) {
   // The largest value does not depend on the order the samples are met in,
