@@ -149,12 +149,13 @@ void VelmarStratum::ProcessAudio(double** inputs, double** outputs, int frames) 
   if (dcBlock || mute) {
     double* copyL = mInL.data();
     double* copyR = stereoInput ? mInR.data() : copyL;
-    std::memcpy(copyL, inL, bytes);
-    if (stereoInput) {
-      std::memcpy(copyR, inR, bytes);
-    }
     if (dcBlock) {
-      DCBlocker::ProcessPair(mDcBlockers[0], copyL, mDcBlockers[1], copyR, n);
+      DCBlocker::ProcessPairInto(mDcBlockers[0], inL, copyL, mDcBlockers[1], inR, copyR, n);
+    } else {
+      std::memcpy(copyL, inL, bytes);
+      if (stereoInput) {
+        std::memcpy(copyR, inR, bytes);
+      }
     }
     if (mute) {
       std::memset(copyL, 0, bytes);

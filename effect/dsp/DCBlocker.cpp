@@ -55,7 +55,13 @@ void DCBlocker::Process(double* samples, int n) {
 
 void DCBlocker::ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& right,
                             double* rightSamples, int n) {
-  if (leftSamples == rightSamples) {
+  ProcessPairInto(left, leftSamples, leftSamples, right, rightSamples, rightSamples, n);
+}
+
+void DCBlocker::ProcessPairInto(DCBlocker& left, const double* leftIn, double* leftOut,
+                                DCBlocker& right, const double* rightIn, double* rightOut,
+                                int n) {
+  if (leftOut == rightOut) {
     // One buffer for both: the right filter runs over the left one's output.
     // Each filter sees its input in order, so one loop can feed the left
     // one's output sample straight into the right one.
@@ -63,7 +69,7 @@ void DCBlocker::ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& rig
     const double rb0 = right.mB0, rb1 = right.mB1, ra1 = right.mA1;
     double lx1 = left.mX1, ly1 = left.mY1, rx1 = right.mX1, ry1 = right.mY1;
     for (int i = 0; i < n; ++i) {
-      const double lx = leftSamples[i] + 1e-23;
+      const double lx = leftIn[i] + 1e-23;
       const double ly = lb0 * lx + lb1 * lx1 + la1 * ly1;
       lx1 = lx;
       ly1 = ly;
@@ -71,7 +77,7 @@ void DCBlocker::ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& rig
       const double ry = rb0 * rx + rb1 * rx1 + ra1 * ry1;
       rx1 = rx;
       ry1 = ry;
-      leftSamples[i] = ry;
+      leftOut[i] = ry;
     }
     SettleState(lx1, ly1);
     SettleState(rx1, ry1);
@@ -88,12 +94,12 @@ void DCBlocker::ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& rig
   const Double2 offset = Splat2(1e-23);
   Double2 x1 = Pair2(left.mX1, right.mX1), y1 = Pair2(left.mY1, right.mY1);
   for (int i = 0; i < n; ++i) {
-    const Double2 x = Pair2(leftSamples[i], rightSamples[i]) + offset;
+    const Double2 x = Pair2(leftIn[i], rightIn[i]) + offset;
     const Double2 y = b0 * x + b1 * x1 + a1 * y1;
     x1 = x;
     y1 = y;
-    leftSamples[i] = y[0];
-    rightSamples[i] = y[1];
+    leftOut[i] = y[0];
+    rightOut[i] = y[1];
   }
   double lx1 = x1[0], ly1 = y1[0], rx1 = x1[1], ry1 = y1[1];
   SettleState(lx1, ly1);

@@ -17,6 +17,12 @@ class DCBlocker {
   static void ProcessPair(DCBlocker& left, double* leftSamples, DCBlocker& right,
                           double* rightSamples, int n);
 
+  // ProcessPair on copies: each output buffer takes its input filtered (an
+  // input may be its output). One output buffer for both (a mono input)
+  // takes the input through the left filter, then the right one.
+  static void ProcessPairInto(DCBlocker& left, const double* leftIn, double* leftOut,
+                              DCBlocker& right, const double* rightIn, double* rightOut, int n);
+
   double B0() const { return mB0; }
   double B1() const { return mB1; }
   double A1() const { return mA1; }

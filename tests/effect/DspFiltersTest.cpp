@@ -253,6 +253,26 @@ TEST(PairedProcessingTest, PairsMatchOneChannelAtATime) {
     EXPECT_EQ(l1, l2);
     EXPECT_EQ(r1, r2);
   }
+  {
+    // Into copies: one input for both channels (a host passing one buffer
+    // twice) still runs two independent filters, while one output for both
+    // (a mono input) runs the right filter over the left one's output.
+    DCBlocker a, b, twoA, twoB, monoA, monoB;
+    for (DCBlocker* d : {&a, &b, &twoA, &twoB, &monoA, &monoB}) d->SetSampleRate(44100);
+    std::vector<double> l1 = left, r1 = left, l2(4096), r2(4096), mono(4096);
+    a.Process(l1.data(), 4096);
+    b.Process(r1.data(), 4096);
+    DCBlocker::ProcessPairInto(twoA, left.data(), l2.data(), twoB, left.data(), r2.data(), 4096);
+    EXPECT_EQ(l1, l2);
+    EXPECT_EQ(r1, r2);
+    DCBlocker cascadeA, cascadeB;
+    for (DCBlocker* d : {&cascadeA, &cascadeB}) d->SetSampleRate(44100);
+    std::vector<double> cascade = left;
+    cascadeA.Process(cascade.data(), 4096);
+    cascadeB.Process(cascade.data(), 4096);
+    DCBlocker::ProcessPairInto(monoA, left.data(), mono.data(), monoB, left.data(), mono.data(), 4096);
+    EXPECT_EQ(mono, cascade);
+  }
 }
 
 }  // namespace
