@@ -130,7 +130,8 @@ bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWrit
       const int frames = std::min(block, chunkFrames - start);
       const double* in = interleavedIn.data() + static_cast<size_t>(start) * inputs;
       for (int c = 0; c < inputs; ++c) {
-        for (int i = 0; i < frames; ++i) planarIn[c][i] = in[static_cast<size_t>(i) * inputs + c];
+        double* to = planarIn[c].data();
+        for (int i = 0; i < frames; ++i) to[i] = in[static_cast<size_t>(i) * inputs + c];
       }
       instance.Process(inPointers.data(), outPointers.data(), frames, transport);
       const int skip = static_cast<int>(std::min<int64_t>(toSkip, frames));
@@ -138,8 +139,9 @@ bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWrit
       const int keep = frames - skip;
       double* out = interleavedOut.data() + static_cast<size_t>(kept) * outputs;
       for (int c = 0; c < outputs; ++c) {
-        meter->Add(c, planarOut[c].data() + skip, keep);
-        for (int i = 0; i < keep; ++i) out[static_cast<size_t>(i) * outputs + c] = planarOut[c][skip + i];
+        const double* from = planarOut[c].data() + skip;
+        meter->Add(c, from, keep);
+        for (int i = 0; i < keep; ++i) out[static_cast<size_t>(i) * outputs + c] = from[i];
       }
       meter->CountFrames(keep);
       kept += keep;

@@ -313,10 +313,14 @@ void PluginInstance::Process(const double* const* input, double* const* output, 
     BusBuffers& storage = mInputStorage[bus];
     for (size_t c = 0; c < storage.samples64.size(); ++c) {
       const double* source = bus == 0 && static_cast<int>(c) < mInputChannels ? input[c] : nullptr;
+      // Plain pointers: through the nested containers every store could
+      // move them, as far as the compiler knows, so each sample reloaded them.
+      double* to64 = storage.samples64[c].data();
+      float* to32 = storage.samples32[c].data();
       for (int i = 0; i < frames; ++i) {
         const double sample = source != nullptr ? source[i] : 0.0;
-        storage.samples64[c][i] = sample;
-        storage.samples32[c][i] = static_cast<float>(sample);
+        to64[i] = sample;
+        to32[i] = static_cast<float>(sample);
       }
     }
   }
@@ -346,8 +350,13 @@ void PluginInstance::Process(const double* const* input, double* const* output, 
 
   BusBuffers& main = mOutputStorage[0];
   for (int c = 0; c < mOutputChannels; ++c) {
-    for (int i = 0; i < frames; ++i) {
-      output[c][i] = mDoublePrecision ? main.samples64[c][i] : static_cast<double>(main.samples32[c][i]);
+    double* to = output[c];
+    if (mDoublePrecision) {
+      const double* from = main.samples64[c].data();
+      for (int i = 0; i < frames; ++i) to[i] = from[i];
+    } else {
+      const float* from = main.samples32[c].data();
+      for (int i = 0; i < frames; ++i) to[i] = static_cast<double>(from[i]);
     }
   }
 
