@@ -15,7 +15,6 @@ namespace {
 struct LimiterState {
   double envelope;
   double halfPeak;
-  bool peak;
 
   // Written with branches: past the start of a passage they go the same
   // way for long stretches (a new peak is rare under a slowly falling
@@ -25,16 +24,16 @@ struct LimiterState {
   // envelope that is not a number (after such a sample) gives no number
   // rather than an unlimited sample: the effect's output guard turns those
   // into silence, which is within full scale.
+  //
+  // The half peak is half of the envelope where the last rise ended. Each
+  // rising sample sets it to half of itself: the release reads it only
+  // after the rise has ended, when the last rising sample is that envelope.
   double Step(double x, double fast, double keepFast, double slow, double keepSlow) {
     const double a = std::fabs(x);
     if (a > envelope) {
       envelope = a;
-      peak = true;
+      halfPeak = a * 0.5;
     } else {
-      if (peak) {
-        halfPeak = envelope * 0.5;
-        peak = false;
-      }
       if (envelope > halfPeak) {
         envelope = keepFast * a + fast * envelope;
       } else {
@@ -54,7 +53,6 @@ struct LimiterState {
     if (!(envelope <= DBL_MAX && halfPeak <= DBL_MAX)) {
       envelope = 0.0;
       halfPeak = 0.0;
-      peak = false;
     }
   }
 };
@@ -62,7 +60,7 @@ struct LimiterState {
 }  // namespace
 
 void PeakLimiter::Process(double* samples, int n) {
-  LimiterState state{mEnvelope, mHalfPeak, mPeak};
+  LimiterState state{mEnvelope, mHalfPeak};
   const double fast = mFastCoefficient, slow = mSlowCoefficient;
   const double keepFast = 1.0 - fast, keepSlow = 1.0 - slow;
   for (int i = 0; i < n; ++i) {
@@ -71,7 +69,6 @@ void PeakLimiter::Process(double* samples, int n) {
   state.Settle();
   mEnvelope = state.envelope;
   mHalfPeak = state.halfPeak;
-  mPeak = state.peak;
 }
 
 void PeakLimiter::ProcessPair(PeakLimiter& left, double* leftSamples, PeakLimiter& right,
@@ -81,8 +78,8 @@ void PeakLimiter::ProcessPair(PeakLimiter& left, double* leftSamples, PeakLimite
     right.Process(rightSamples, n);
     return;
   }
-  LimiterState l{left.mEnvelope, left.mHalfPeak, left.mPeak};
-  LimiterState r{right.mEnvelope, right.mHalfPeak, right.mPeak};
+  LimiterState l{left.mEnvelope, left.mHalfPeak};
+  LimiterState r{right.mEnvelope, right.mHalfPeak};
   const double lFast = left.mFastCoefficient, lSlow = left.mSlowCoefficient;
   const double rFast = right.mFastCoefficient, rSlow = right.mSlowCoefficient;
   const double lKeepFast = 1.0 - lFast, lKeepSlow = 1.0 - lSlow;
@@ -95,8 +92,6 @@ void PeakLimiter::ProcessPair(PeakLimiter& left, double* leftSamples, PeakLimite
   r.Settle();
   left.mEnvelope = l.envelope;
   left.mHalfPeak = l.halfPeak;
-  left.mPeak = l.peak;
   right.mEnvelope = r.envelope;
   right.mHalfPeak = r.halfPeak;
-  right.mPeak = r.peak;
 }

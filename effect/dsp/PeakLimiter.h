@@ -24,6 +24,8 @@ class PeakLimiter {
 
   int SampleRate() const { return mSampleRate; }
   double Envelope() const { return mEnvelope; }
+  // Half of the envelope where the last rise ended (during a rise, half of
+  // the envelope so far).
   double HalfPeak() const { return mHalfPeak; }
   double FastCoefficient() const { return mFastCoefficient; }
   double SlowCoefficient() const { return mSlowCoefficient; }
@@ -34,5 +36,4 @@ class PeakLimiter {
   double mEnvelope = 0.0;
   double mHalfPeak = 0.0;
   int mSampleRate = 0;
-  bool mPeak = false;
 };
