@@ -58,8 +58,8 @@ void OutputMeter::Measure(double* left, double* right, int n) {
 
 void OutputMeter::AdvanceHoldPeriod() {
   if (mHoldCounter >= 3 * mBlocksPerSecond) {
-    for (double& hold : mHoldDb) {
-      hold = kFloorDb;
+    for (HighestLevel& hold : mHold) {
+      hold.Reset();
     }
     mHoldCounter = 0;
   }
@@ -67,13 +67,17 @@ void OutputMeter::AdvanceHoldPeriod() {
 }
 
 void OutputMeter::ResetPeakHolds() {
-  mHoldDb[kPeakL] = mMaximumDb[kPeakL] = kFloorDb;
-  mHoldDb[kPeakR] = mMaximumDb[kPeakR] = kFloorDb;
+  for (int level : {kPeakL, kPeakR}) {
+    mHold[level].Reset();
+    mMaximum[level].Reset();
+  }
 }
 
 void OutputMeter::ResetRmsHolds() {
-  mHoldDb[kRmsL] = mMaximumDb[kRmsL] = kFloorDb;
-  mHoldDb[kRmsR] = mMaximumDb[kRmsR] = kFloorDb;
+  for (int level : {kRmsL, kRmsR}) {
+    mHold[level].Reset();
+    mMaximum[level].Reset();
+  }
 }
 
 double OutputMeter::MeterPosition(double db) {
@@ -99,18 +103,22 @@ void OutputMeter::FormatReadOut(double db, char* out, int outSize) {
 }
 
 void OutputMeter::UpdateHolds() {
+  // A hold takes a level above it (in dB, above the floor too); a maximum
+  // follows a hold above it. (The RMS maxima follow a greater or equal hold,
+  // which gives the same value.)
   for (int level = 0; level < kLevelCount; ++level) {
-    mLevelDb[level] = LinearToDb(std::fabs(mEnvelopes[level].Value()));
-    if (mLevelDb[level] > mHoldDb[level]) {
-      mHoldDb[level] = mLevelDb[level];
+    HighestLevel& hold = mHold[level];
+    const double linear = std::fabs(mEnvelopes[level].Value());
+    if (linear > hold.linear) {
+      hold.linear = linear;
+      const double db = LinearToDb(linear);
+      if (db > hold.db) hold.db = db;
     }
-  }
-  // The peak maxima follow a greater hold, the RMS maxima a greater or equal one.
-  for (int level : {kPeakL, kPeakR}) {
-    if (mHoldDb[level] > mMaximumDb[level]) mMaximumDb[level] = mHoldDb[level];
-  }
-  for (int level : {kRmsL, kRmsR}) {
-    if (mHoldDb[level] >= mMaximumDb[level]) mMaximumDb[level] = mHoldDb[level];
+    HighestLevel& maximum = mMaximum[level];
+    if (hold.linear > maximum.linear) {
+      maximum.linear = hold.linear;
+      if (hold.db > maximum.db) maximum.db = hold.db;
+    }
   }
 }
 
@@ -120,9 +128,8 @@ void OutputMeter::UpdateDisplay(MeterDisplay& display) {
 }
 
 void OutputMeter::FillDisplay(MeterDisplay& display) {
-  const double* levelDb = mLevelDb;
-  const double peakMax = std::fmax(mMaximumDb[kPeakL], mMaximumDb[kPeakR]);
-  const double rmsMax = std::fmax(mMaximumDb[kRmsL], mMaximumDb[kRmsR]);
+  const double peakMax = std::fmax(mMaximum[kPeakL].db, mMaximum[kPeakR].db);
+  const double rmsMax = std::fmax(mMaximum[kRmsL].db, mMaximum[kRmsR].db);
   display.peakTextChanged = !mTextsShown || peakMax != mShownPeakMax;
   display.rmsTextChanged = !mTextsShown || rmsMax != mShownRmsMax;
   if (display.peakTextChanged) {
@@ -136,7 +143,8 @@ void OutputMeter::FillDisplay(MeterDisplay& display) {
   mTextsShown = true;
 
   for (int level = 0; level < kLevelCount; ++level) {
-    display.meterValues[level] = MeterPosition(levelDb[level]);
-    display.meterValues[kLevelCount + level] = MeterPosition(mHoldDb[level]);
+    const double levelDb = LinearToDb(std::fabs(mEnvelopes[level].Value()));
+    display.meterValues[level] = MeterPosition(levelDb);
+    display.meterValues[kLevelCount + level] = MeterPosition(mHold[level].db);
   }
 }

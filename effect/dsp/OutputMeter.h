@@ -66,8 +66,8 @@ class OutputMeter {
 
   double Envelope(Level level) const { return mEnvelopes[level].Value(); }
   const LevelEnvelope& EnvelopeOf(Level level) const { return mEnvelopes[level]; }
-  double HoldDb(Level level) const { return mHoldDb[level]; }
-  double MaximumDb(Level level) const { return mMaximumDb[level]; }
+  double HoldDb(Level level) const { return mHold[level].db; }
+  double MaximumDb(Level level) const { return mMaximum[level].db; }
   int HoldCounter() const { return mHoldCounter; }
   int BlocksPerSecond() const { return mBlocksPerSecond; }
   RMSBuffer& Window(int channel) { return channel == 0 ? mWindowL : mWindowR; }
@@ -76,14 +76,25 @@ class OutputMeter {
  private:
   RMSBuffer mWindowL;
   RMSBuffer mWindowR;
+  // A hold or maximum level, kept as the highest linear level met (0 for
+  // none) and in dB, never below the floor. The logarithm rises with its
+  // argument, so the highest linear level gives the highest level in dB:
+  // the dB value is computed only when a new highest level comes, not per
+  // block.
+  struct HighestLevel {
+    double linear = 0.0;
+    double db = kFloorDb;
+    void Reset() {
+      linear = 0.0;
+      db = kFloorDb;
+    }
+  };
   LevelEnvelope mEnvelopes[kLevelCount];
-  double mHoldDb[kLevelCount] = {kFloorDb, kFloorDb, kFloorDb, kFloorDb};
-  double mMaximumDb[kLevelCount] = {kFloorDb, kFloorDb, kFloorDb, kFloorDb};
+  HighestLevel mHold[kLevelCount];
+  HighestLevel mMaximum[kLevelCount];
   int mHoldCounter = 0;
-  // The envelopes in dB at the last UpdateHolds.
-  double mLevelDb[kLevelCount] = {kFloorDb, kFloorDb, kFloorDb, kFloorDb};
   int mBlocksPerSecond = 0;
-  // The maxima the display's texts were last formatted from (none yet).
+  // The maxima (dB) the display's texts were last formatted from (none yet).
   bool mTextsShown = false;
   double mShownPeakMax = 0.0;
   double mShownRmsMax = 0.0;
