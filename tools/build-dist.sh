@@ -6,7 +6,7 @@
 #   dist/windows/vst3/VelmarStratum.vst3/    -> C:\Program Files\Common Files\VST3\
 #       (Contents/x86_64-win/ for 64-bit hosts, Contents/x86-win/ for 32-bit hosts)
 #   dist/windows/vst/VelmarStratum.dll       -> the 64-bit host's VST folder
-#   dist/windows/aax/VelmarStratum.aaxplugin/ -> C:\Program Files (x86)\Common Files\Avid\Audio\Plug-Ins\
+#   dist/windows/aax/VelmarStratum.aaxplugin/ -> the AAX host's plug-in folder
 # Each target system has a build folder of its own under build-dist/, with
 # only the modules built (no tests, no benchmarks). A Windows target whose
 # toolchain file or libraries are missing is skipped with a note, and the
