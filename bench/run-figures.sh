@@ -78,9 +78,10 @@ input=$work/in60.wav
 all_on=(--playing --set "DC Block=on" --set "Auto Gain Mode=RMS" --set "Auto Gain On/Off=on"
   --set "Stereo Width=150" --set "Clip=on" --set "Limit=on")
 cpu_seconds() {  # cpu_seconds ARGS...: user + system seconds of one whole render, median of $reps
+  local TIMEFORMAT='%3U %3S'  # the shell's own timing: milliseconds, from the kernel's accounting
   for _ in $(seq "$reps"); do
-    /usr/bin/env time -f '%U %S' -o "$work/time" "$host" render "$@" --in "$input" \
-      --out "$work/out.wav" --block 64 >/dev/null 2>"$work/render.err" \
+    { time "$host" render "$@" --in "$input" --out "$work/out.wav" --block 64 \
+        >/dev/null 2>"$work/render.err"; } 2>"$work/time" \
       || { cat "$work/render.err" >&2; echo "n/a"; return; }
     awk '{ print $1 + $2 }' "$work/time"
   done | median
