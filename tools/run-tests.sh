@@ -81,7 +81,8 @@ windows64_tests=(platform_tests platform_module_tests platform_win32_tests
   core_tests core_attach_trace_on_tests core_attach_trace_off_tests core_lock_tests concurrent_rounds_tests
   grouplink_segment_tests grouplink_tests grouplink_thread_tests grouplink_process_tests
   aax_support_tests aax_adapter_tests aax_windows_harness_tests aax_windows_module_exports
-  vst3_win_bundle_tests vst3_win_entry_tests vst3_win_bundle_exports vst2_win_module_tests vst2_win_module_exports
+  vst3_win_bundle_tests vst3_win_entry_tests vst3_win_editor_tests vst3_win_bundle_exports
+  vst2_win_module_tests vst2_win_editor_tests vst2_win_module_exports
   stratum_host_windows_render)
 windows32_tests=(windows32_tests vst3_win_bundle_exports aax_windows_harness_tests aax_windows_module_exports)
 run_windows() {  # run_windows NAME BUILD_DIR TOOLCHAIN SUBSYSTEMS TESTS_ARRAY [cmake args...]

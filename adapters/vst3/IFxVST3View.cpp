@@ -31,8 +31,15 @@ tresult PLUGIN_API IFxVST3View::attached(void* parent, FIDString type) {
     mParent = parent;
     mParentType = type;
     mWindowWanted = true;
-    // Without a frame yet, setFrame opens the window.
-    if (plugFrame != nullptr && !OpenWindow()) {
+    // A Linux editor runs on the frame's run loop: without a frame yet,
+    // setFrame opens the window. A Windows editor runs on its own window's
+    // timer and opens at once.
+#if SMTG_OS_LINUX
+    const bool openNow = plugFrame != nullptr;
+#else
+    const bool openNow = true;
+#endif
+    if (openNow && !OpenWindow()) {
       mWindowWanted = false;
       return kResultFalse;
     }
