@@ -3,6 +3,7 @@
 
 #include "raster/BitmapRows.h"
 #include "raster/PixelOps.h"
+#include "raster/PixelQuads.h"
 #include "raster/RAS_Blit.h"
 
 using namespace raster_ops;
@@ -62,48 +63,39 @@ void CopyWeighted(const BlitArea& a, int ia) {
   }
 }
 
+// The copy-with-alpha blend of one pixel at call weight ia (1..256).
+inline void BlendPixelWithAlpha(uint8_t* d, const uint8_t* s, int ia) {
+  int alpha = s[kA];
+  if (alpha == 0) {
+    return;
+  }
+  if (ia == 256) {
+    if (alpha == 255) {
+      std::memcpy(d, s, 4);  // its alpha is already 255
+      return;
+    }
+    d[kA] = static_cast<uint8_t>(std::min(d[kA] + alpha, 255));
+    for (int i = 0; i < 3; ++i) {
+      d[i] = static_cast<uint8_t>(s[i] + (d[i] - s[i]) * (255 - alpha) / 256);
+    }
+    return;
+  }
+  int w = ia * (alpha + 1) / 256;
+  d[kA] = static_cast<uint8_t>(std::min(d[kA] + w, 255));
+  for (int i = 0; i < 3; ++i) {
+    d[i] = Mix(s[i], d[i], w);
+  }
+}
+
 // Copy weighted by each source pixel's alpha. Fully transparent pixels are
-// skipped and, at full weight, fully opaque ones stored without arithmetic.
+// skipped and, at full weight, fully opaque ones stored without arithmetic;
+// groups of four pixels go at once where the machine has the instructions.
 void CopyWithAlpha(const BlitArea& a, int ia) {
   for (int y = 0; y < a.rows; ++y) {
     uint8_t* d = a.dst + y * a.dstStep;
     const uint8_t* s = a.src + y * a.srcStep;
-    if (ia == 256) {
-      int x = 0;
-      while (x < a.cols) {
-        int alpha = s[x * 4 + kA];
-        if (alpha == 255) {
-          // A run of opaque pixels is stored as it is (its alpha is already 255).
-          int end = x + 1;
-          while (end < a.cols && s[end * 4 + kA] == 255) {
-            ++end;
-          }
-          std::memcpy(d + x * 4, s + x * 4, static_cast<size_t>(end - x) * 4);
-          x = end;
-          continue;
-        }
-        if (alpha != 0) {
-          uint8_t* dp = d + x * 4;
-          const uint8_t* sp = s + x * 4;
-          dp[kA] = static_cast<uint8_t>(std::min(dp[kA] + alpha, 255));
-          for (int i = 0; i < 3; ++i) {
-            dp[i] = static_cast<uint8_t>(sp[i] + (dp[i] - sp[i]) * (255 - alpha) / 256);
-          }
-        }
-        ++x;
-      }
-    } else {
-      for (int x = 0; x < a.cols; ++x, d += 4, s += 4) {
-        int alpha = s[kA];
-        if (alpha == 0) {
-          continue;
-        }
-        int w = ia * (alpha + 1) / 256;
-        d[kA] = static_cast<uint8_t>(std::min(d[kA] + w, 255));
-        for (int i = 0; i < 3; ++i) {
-          d[i] = Mix(s[i], d[i], w);
-        }
-      }
+    for (int x = raster_quads::BlendRowWithAlpha(d, s, a.cols, ia); x < a.cols; ++x) {
+      BlendPixelWithAlpha(d + x * 4, s + x * 4, ia);
     }
   }
 }

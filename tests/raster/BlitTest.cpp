@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <random>
 
 #include "TestBitmaps.h"
 #include "raster/RAS_Blit.h"
@@ -131,4 +133,85 @@ TEST(Blit, HonoursFlippedBitmaps) {
   FillAll(flippedDst, 0);
   RAS_BlitBitmap(&flippedDst, &plain, 0, 1, nullptr, 0.5f, RAS_BlitCopy);
   EXPECT_EQ(PixelAt(flippedDst, 1, 1), 0x7F000001u);
+}
+
+namespace {
+
+// The copy-with-alpha blend of one pixel as the formulas define it, byte by
+// byte, for comparison with the blit's row loops (which take groups of
+// pixels at once where they can).
+uint32_t AlphaCopyPixel(uint32_t s, uint32_t d, int ia) {
+  auto byte = [](uint32_t w, int i) { return int((w >> (8 * i)) & 0xFF); };
+  int a = byte(s, 3);
+  if (a == 0) return d;
+  int f, g;
+  if (ia == 256) {
+    f = 255 - a;
+    g = a;
+  } else {
+    g = ia * (a + 1) / 256;
+    f = 256 - g;
+  }
+  uint32_t out = uint32_t(std::min(byte(d, 3) + g, 255)) << 24;
+  for (int i = 0; i < 3; ++i) {
+    int sb = byte(s, i), db = byte(d, i);
+    out |= uint32_t(sb + (db - sb) * f / 256) << (8 * i);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Sources as the editor's images are: runs of opaque and of transparent
+// pixels with edges of partial alpha between them, at every row length and
+// start column, so groups of four that are all opaque, all transparent or
+// mixed, and the pixels left over at a row's end, all occur.
+TEST(Blit, AlphaCopyOfMixedImagesMatchesThePixelFormula) {
+  std::mt19937 rng(7);
+  auto randomWord = [&rng] { return uint32_t(rng()); };
+  auto sourceWord = [&rng, &randomWord](int run) {
+    uint32_t colour = randomWord() & 0x00FFFFFF;
+    switch (run) {
+      case 0: return colour;                  // transparent
+      case 1: return colour | 0xFF000000u;    // opaque
+      default: return randomWord();           // any alpha, 0 and 255 included
+    }
+  };
+  const float weights[] = {1.0f, 0.25f, 0.7f, 1.5f / 256.0f};
+  for (float weight : weights) {
+    const int ia = std::min(int(weight * 256.0f), 256);
+    for (int width = 1; width <= 13; ++width) {
+      for (int dstX = 0; dstX < 4; ++dstX) {
+        const int height = 6;
+        RAS_MemBitmap src(width, height), dst(width + 5, height);
+        for (int y = 0; y < height; ++y) {
+          int run = 0, left = 0;
+          for (int x = 0; x < width; ++x) {
+            if (left-- == 0) {
+              run = int(rng() % 3);
+              left = int(rng() % 9);
+            }
+            SetPixel(src, x, y, sourceWord(run));
+          }
+          for (int x = 0; x < width + 5; ++x) SetPixel(dst, x, y, randomWord());
+        }
+        uint32_t expected[6][18];
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width + 5; ++x) {
+            bool inside = x >= dstX && x < dstX + width;
+            expected[y][x] = inside ? AlphaCopyPixel(PixelAt(src, x - dstX, y), PixelAt(dst, x, y), ia)
+                                    : PixelAt(dst, x, y);
+          }
+        }
+        RAS_BlitBitmap(&dst, &src, dstX, 0, nullptr, weight, RAS_BlitCopy | RAS_BlitUseAlpha);
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width + 5; ++x) {
+            ASSERT_EQ(PixelAt(dst, x, y), expected[y][x])
+                << "weight " << weight << " width " << width << " at " << x << "," << y << std::hex
+                << " source 0x" << (x >= dstX && x < dstX + width ? PixelAt(src, x - dstX, y) : 0u);
+          }
+        }
+      }
+    }
+  }
 }
