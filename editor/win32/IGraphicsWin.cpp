@@ -174,6 +174,8 @@ bool IGraphicsWin::DrawScreen(const IRect& r) {
   HDC dc = BeginPaint(Wnd(mWnd), &paint);
   BitBlt(dc, r.L, r.T, r.W(), r.H(), static_cast<HDC>(back->GetDeviceContext()), r.L, r.T, SRCCOPY);
   EndPaint(Wnd(mWnd), &paint);
+  // The copy may be queued; the next drawing writes the pixels directly.
+  GdiFlush();
   return true;
 }
 

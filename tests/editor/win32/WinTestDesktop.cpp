@@ -87,6 +87,18 @@ void Click(HWND window, int x, int y) {
   SendMouse(MOUSEEVENTF_LEFTUP, p.x, p.y);
 }
 
+void Press(HWND window, int x, int y) {
+  const POINT p = OnScreen(window, x, y);
+  SendMouse(MOUSEEVENTF_MOVE, p.x, p.y);
+  SendMouse(MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+}
+
+void Release() {
+  POINT p;
+  GetCursorPos(&p);
+  SendMouse(MOUSEEVENTF_LEFTUP, p.x, p.y);
+}
+
 void DoubleClick(HWND window, int x, int y) {
   Click(window, x, y);
   Click(window, x, y);

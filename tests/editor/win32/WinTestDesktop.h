@@ -41,6 +41,9 @@ class HostWindow {
 // Input as the user makes it; positions are in the window's client coordinates.
 void MoveTo(HWND window, int x, int y);
 void Click(HWND window, int x, int y);
+// The left button alone, pressed at a point or released where the pointer is.
+void Press(HWND window, int x, int y);
+void Release();
 void DoubleClick(HWND window, int x, int y);
 void Drag(HWND window, int fromX, int fromY, int toX, int toY);
 void Wheel(HWND window, int x, int y, int delta);

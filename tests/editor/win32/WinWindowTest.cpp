@@ -34,10 +34,25 @@ const IRect kKnobRect(100, 100, 164, 164);    // Gain Level, 65 frames
 const IRect kGainCaption(200, 20, 260, 40);   // Gain Level as text
 const IRect kGroupCaption(279, 50, 369, 70);  // Group pop-up
 
-// One editor of the effect's size in a host window of its own.
+// One host window for the tests that need no host of their own: Wine takes
+// seconds to let go of a destroyed top-level window when no window manager
+// runs. It lives until the process ends.
+HostWindow& SharedHost() {
+  static HostWindow* host = new HostWindow(0, 0, kWidth + 40, kHeight + 40);
+  return *host;
+}
+
+// One editor of the effect's size, in the shared host window or in a host
+// window of its own.
 class EditorWindow {
  public:
-  explicit EditorWindow(int hostX = 0, int hostY = 0) : host(hostX, hostY, kWidth + 40, kHeight + 40) {
+  EditorWindow() : host(SharedHost()) { Build(); }
+  EditorWindow(int hostX, int hostY)
+      : ownHost(std::make_unique<HostWindow>(hostX, hostY, kWidth + 40, kHeight + 40)), host(*ownHost) {
+    Build();
+  }
+
+  void Build() {
     static bool registered = false;
     if (!registered) {
       editortest::RegisterSolidPng(kBackgroundId, kWidth, kHeight, 0xFF303840u);
@@ -77,8 +92,9 @@ class EditorWindow {
 
   std::unique_ptr<RAS_MemBitmap> switchStrip = editortest::MakeStrip(20, 20, 2);
   std::unique_ptr<RAS_MemBitmap> knobStrip = editortest::MakeStrip(64, 64, 65);
-  HostWindow host;
-  TestPlugin plug;  // closes the editor window before the host window goes
+  std::unique_ptr<HostWindow> ownHost;
+  HostWindow& host;
+  TestPlugin plug;  // closes the editor window before its own host window goes
   IGraphicsWin* gfx;
 };
 
@@ -86,6 +102,7 @@ class WinWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     editor = std::make_unique<EditorWindow>();
+    if (!editor->host.hwnd()) GTEST_SKIP() << "Wine has no display to show windows on";
     ASSERT_TRUE(editor->Open());
     ASSERT_TRUE(PumpUntil([&] { return editor->ScreenShowsBackBuffer(); }));
   }
@@ -160,9 +177,10 @@ TEST_F(WinWindowTest, ClicksDragsAndDoubleClicksAreFramedGestures) {
 TEST_F(WinWindowTest, KeysNoControlTakesReachTheHostWindow) {
   MoveTo(editor->wnd(), 300, 300);
   SetFocus(editor->wnd());
+  const int before = editor->host.KeyDowns();
   Key('A');
   Key(VK_F5);
-  EXPECT_TRUE(PumpUntil([&] { return editor->host.KeyDowns() == 2; })) << editor->host.KeyDowns();
+  EXPECT_TRUE(PumpUntil([&] { return editor->host.KeyDowns() == before + 2; })) << editor->host.KeyDowns();
 }
 
 // ---- Text entry ----
@@ -221,63 +239,80 @@ TEST_F(WinTextEntryTest, EscapeAndAClickElsewhereDiscardTheText) {
 
 // ---- Pop-up menu ----
 
-// Does one thing to the pop-up menu once it is on the screen, from a helper
-// thread: the editor's thread is inside the menu until it closes.
+// Does one thing to each pop-up menu that shows while it lives, from a
+// helper thread: the editor's thread is inside the menu until it closes.
+// The press that opens the menu is released from here, once the menu shows,
+// as a user's release comes after the menu appeared. Input that reaches the
+// menu before its loop takes input is lost, so the action is repeated while
+// the menu stays open; the editor's thread is never left inside a menu.
 class MenuDriver {
  public:
-  explicit MenuDriver(std::function<void(HWND menuWindow, HMENU menu)> action)
+  explicit MenuDriver(std::function<void(HMENU menu)> action)
       : mThread([this, action] {
+          constexpr DWORD kRepeatMs = 2000;
           const DWORD start = GetTickCount();
-          HWND menuWindow = nullptr;
-          HMENU menu = nullptr;
-          while (!menu && GetTickCount() - start < kDeadlineMs) {
-            menuWindow = FindWindowA("#32768", nullptr);
-            if (menuWindow && IsWindowVisible(menuWindow)) {
-              menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+          DWORD actedAt = 0;
+          bool acted = false;
+          while (!mStop && GetTickCount() - start < kDeadlineMs) {
+            HMENU menu = VisibleMenu();
+            if (menu && (!acted || GetTickCount() - actedAt > kRepeatMs)) {
+              if (!acted) Release();
+              action(menu);
+              acted = true;
+              found = true;
+              actedAt = GetTickCount();
             }
-            if (!menu) WaitForSingleObject(GetCurrentThread(), 20);  // poll the desktop for the menu
+            WaitForSingleObject(GetCurrentThread(), 20);  // poll the desktop again shortly
           }
-          if (menu) action(menuWindow, menu);
-          found = menu != nullptr;
         }) {}
-  ~MenuDriver() { mThread.join(); }
+  ~MenuDriver() {
+    mStop = true;
+    mThread.join();
+  }
   std::atomic<bool> found{false};
 
  private:
+  static HMENU VisibleMenu() {
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    // Bounded: the editor's thread may have left the menu (and stopped
+    // answering) by the time the question arrives.
+    DWORD_PTR answer = 0;
+    if (menuWindow && IsWindowVisible(menuWindow) &&
+        SendMessageTimeoutA(menuWindow, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer)) {
+      return reinterpret_cast<HMENU>(answer);
+    }
+    return nullptr;
+  }
+
+  std::atomic<bool> mStop{false};
   std::thread mThread;
 };
 
+void ClickItem(HMENU menu, int item) {
+  RECT r;
+  if (!GetMenuItemRect(nullptr, menu, static_cast<UINT>(item), &r)) return;
+  Click(GetDesktopWindow(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 TEST_F(WinWindowTest, ChoosingAGroupFromThePopupSetsItAndDismissingChangesNothing) {
+  auto gesturesDone = [&] {
+    const int begins = editor->CallsOf(Kind::BeginParamChange);
+    return begins >= 1 && begins == editor->CallsOf(Kind::EndParamChange);
+  };
   {
-    MenuDriver driver([](HWND, HMENU menu) {
-      RECT item;
-      if (!GetMenuItemRect(nullptr, menu, 3, &item)) return;
-      INPUT click[3] = {};
-      const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-      for (INPUT& i : click) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = MulDiv((item.left + item.right) / 2, 65535, w - 1);
-        i.mi.dy = MulDiv((item.top + item.bottom) / 2, 65535, h - 1);
-      }
-      click[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      click[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-      click[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-      SendInput(3, click, sizeof click[0]);
-    });
-    Click(editor->wnd(), 300, 60);
-    ASSERT_TRUE(PumpUntil([&] { return editor->CallsOf(Kind::EndParamChange) == 1; }));
+    MenuDriver driver([](HMENU menu) { ClickItem(menu, 3); });
+    Press(editor->wnd(), 300, 60);
+    ASSERT_TRUE(PumpUntil([&] { return editor->Value(kGroup) == 3.0 && gesturesDone(); }));
     EXPECT_TRUE(driver.found);
   }
   EXPECT_EQ(editor->Value(kGroup), 3.0);  // "Group 3"
-  EXPECT_EQ(editor->CallsOf(Kind::BeginParamChange), 1);
   EXPECT_EQ(editor->CallsOf(Kind::ParamChange), 1);
 
   editor->plug.ClearHostCalls();
   {
-    MenuDriver driver([](HWND, HMENU) { Key(VK_ESCAPE); });
-    Click(editor->wnd(), 300, 60);
-    ASSERT_TRUE(PumpUntil([&] { return editor->CallsOf(Kind::EndParamChange) == 1; }));
-    EXPECT_TRUE(driver.found);
+    MenuDriver driver([](HMENU) { Key(VK_ESCAPE); });
+    Press(editor->wnd(), 300, 60);
+    ASSERT_TRUE(PumpUntil([&] { return driver.found && gesturesDone(); }));
   }
   EXPECT_EQ(editor->Value(kGroup), 3.0);
   EXPECT_EQ(editor->CallsOf(Kind::ParamChange), 0);
@@ -287,6 +322,7 @@ TEST_F(WinWindowTest, ChoosingAGroupFromThePopupSetsItAndDismissingChangesNothin
 
 TEST(WinWindowLifetimeTest, EditorsShareTheClassAndAHostMayDestroyTheWindowFirst) {
   EditorWindow first, second(40, 40);
+  if (!first.host.hwnd()) GTEST_SKIP() << "Wine has no display to show windows on";
   ASSERT_TRUE(first.Open());
   ASSERT_TRUE(second.Open());
   EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 2);
@@ -298,7 +334,7 @@ TEST(WinWindowLifetimeTest, EditorsShareTheClassAndAHostMayDestroyTheWindowFirst
   EXPECT_TRUE(PumpUntil([&] { return second.ScreenShowsBackBuffer(); }));
 
   // The host closes its window with the editor inside: the editor lets go of
-  // it, and opens again in a new host.
+  // it, and the other editor opens again.
   second.host.Destroy();
   EXPECT_FALSE(second.gfx->WindowIsOpen());
   EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 0);
