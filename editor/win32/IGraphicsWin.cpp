@@ -27,10 +27,22 @@ namespace {
 // editor that opened a window last. Touched on the user-interface thread only.
 int sWindowCount = 0;
 int sRedrawFps = 25;
+// The class stays registered after its last window until it can be
+// unregistered: not while that window is still being destroyed.
+bool sClassRegistered = false;
 
 constexpr int kEntryTextMax = 31;
 
 HWND Wnd(void* handle) { return static_cast<HWND>(handle); }
+
+// A module that is unloaded must leave no class behind: its procedure would
+// be gone, and a reload at the same address would find the class taken.
+void UnregisterClassIfUnused(void* module) {
+  if (sWindowCount == 0 && sClassRegistered &&
+      UnregisterClassA(IGraphicsWin::kWindowClass, static_cast<HINSTANCE>(module))) {
+    sClassRegistered = false;
+  }
+}
 
 
 IMouseMod ModFromKeyState(WPARAM keys) {
@@ -81,7 +93,11 @@ IGraphicsWin::IGraphicsWin(IFxBase* plug, int width, int height, int fps)
   if (!mModule) mModule = platform::ModuleHandleContaining(reinterpret_cast<const void*>(&sWindowCount));
 }
 
-IGraphicsWin::~IGraphicsWin() { CloseWindow(); }
+IGraphicsWin::~IGraphicsWin() {
+  CloseWindow();
+  // A window the host destroyed may have kept the class registered.
+  UnregisterClassIfUnused(mModule);
+}
 
 bool IGraphicsWin::AcceptsParentType(const char* type) const {
   return type != nullptr && std::strcmp(type, kParentType) == 0;
@@ -109,26 +125,26 @@ void* IGraphicsWin::OpenWindow(void* parentWindow) {
   }
   mParentWnd = parent;
   HINSTANCE instance = static_cast<HINSTANCE>(mModule);
-  if (sWindowCount++ == 0) {
+  if (sWindowCount++ == 0 && !sClassRegistered) {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = IGraphicsWinProcedures::Window;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.lpszClassName = kWindowClass;
-    // Still registered when a window the host destroyed could not give it
-    // back: the registration stands.
-    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (!RegisterClassA(&windowClass)) {
       --sWindowCount;
       return nullptr;
     }
+    sClassRegistered = true;
   }
   sRedrawFps = FPS() > 0 ? FPS() : 25;
   HWND wnd = CreateWindowExA(0, kWindowClass, "IFx", WS_CHILD | WS_VISIBLE, x, y, w, h, parent, nullptr,
                              instance, this);
   if (!wnd) {
     mWnd = nullptr;
-    if (--sWindowCount == 0) UnregisterClassA(kWindowClass, instance);
+    --sWindowCount;
+    UnregisterClassIfUnused(mModule);
     return nullptr;
   }
   mWnd = wnd;
@@ -147,6 +163,7 @@ void IGraphicsWin::CloseWindow() {
   // Destroying the window ends in WM_NCDESTROY, which forgets it.
   DestroyWindow(Wnd(mWnd));
   if (mWnd) ForgetWindow();
+  UnregisterClassIfUnused(mModule);
 }
 
 void IGraphicsWin::ForgetWindow() {
@@ -164,7 +181,8 @@ void IGraphicsWin::ForgetWindow() {
   mWnd = nullptr;
   mPressDelivered[0] = mPressDelivered[1] = false;
   ReleaseMouseCapture();
-  if (--sWindowCount == 0) UnregisterClassA(kWindowClass, static_cast<HINSTANCE>(mModule));
+  --sWindowCount;
+  UnregisterClassIfUnused(mModule);  // fails while the window is still being destroyed
 }
 
 bool IGraphicsWin::DrawScreen(const IRect& r) {

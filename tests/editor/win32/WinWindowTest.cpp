@@ -340,4 +340,11 @@ TEST(WinWindowLifetimeTest, EditorsShareTheClassAndAHostMayDestroyTheWindowFirst
   EXPECT_EQ(IGraphicsWin::OpenWindowCount(), 0);
   EXPECT_TRUE(first.Open());
   EXPECT_TRUE(PumpUntil([&] { return first.ScreenShowsBackBuffer(); }));
+
+  // The last window closed takes the class with it: a module that is
+  // unloaded leaves no class behind whose procedure is gone.
+  first.gfx->CloseEditorWindow();
+  WNDCLASSA registered;
+  EXPECT_FALSE(GetClassInfoA(static_cast<HINSTANCE>(first.gfx->GetModuleInstance()), IGraphicsWin::kWindowClass,
+                             &registered));
 }
