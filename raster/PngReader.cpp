@@ -51,7 +51,7 @@ struct DecodeState {
 };
 
 // Sets up the transformations that turn every colour type and depth into
-// 8-bit A, R, G, B. Answers false for images outside the size limits.
+// 8-bit B, G, R, A. Answers false for images outside the size limits.
 bool PrepareTransformations(png_structp png, png_infop info) {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colourType = 0;
@@ -79,17 +79,18 @@ bool PrepareTransformations(png_structp png, png_infop info) {
   if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
     png_set_gray_to_rgb(png);
   }
-  if (hasAlpha) {
-    png_set_swap_alpha(png);
-  } else {
-    png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+  // The native word's bytes in memory are B, G, R, A: the decoder delivers
+  // them in that order, so no pass over the pixels is needed afterwards.
+  png_set_bgr(png);
+  if (!hasAlpha) {
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return png_get_rowbytes(png, info) == static_cast<png_size_t>(width) * 4;
 }
 
-// Answers true with state->bitmap holding the picture as A, R, G, B bytes.
+// Answers true with state->bitmap holding the picture as native words.
 bool DecodeInto(DecodeState* state) {
   if (setjmp(png_jmpbuf(state->png))) {
     return false;
@@ -123,26 +124,10 @@ bool DecodeInto(DecodeState* state) {
   return true;
 }
 
-// A, R, G, B bytes to the native word A << 24 | R << 16 | G << 8 | B, stored
-// byte by byte so that the result does not depend on the machine's order.
-void ConvertToNativeWords(RAS_IBitmap* bitmap) {
-  RAS_BitmapRows rows;
-  RAS_GetBitmapRows(bitmap, &rows);
-  for (int y = 0; y < bitmap->GetHeight(); ++y) {
-    uint8_t* p = rows.Pixel(0, y);
-    for (int x = 0; x < bitmap->GetWidth(); ++x, p += 4) {
-      uint8_t a = p[0], r = p[1], g = p[2], b = p[3];
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
-      p[3] = a;
-    }
-  }
-}
+// How much checking a decode does beyond the chunk checksums.
+enum class StreamCheck { kFull, kChunksOnly };
 
-}  // namespace
-
-RAS_IBitmap* RAS_ReadPngMemory(const void* bytes, size_t length, RAS_IBitmap* bitmap) {
+RAS_IBitmap* DecodePng(const void* bytes, size_t length, RAS_IBitmap* bitmap, StreamCheck check) {
   if (!bytes || length < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
     return nullptr;
   }
@@ -157,6 +142,13 @@ RAS_IBitmap* RAS_ReadPngMemory(const void* bytes, size_t length, RAS_IBitmap* bi
   if (state.png && state.info) {
     png_set_user_limits(state.png, RAS_PngMaxSide, RAS_PngMaxSide);
     png_set_chunk_malloc_max(state.png, kMaxChunkBytes);
+#ifdef PNG_IGNORE_ADLER32
+    if (check == StreamCheck::kChunksOnly) {
+      png_set_option(state.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    }
+#else
+    (void)check;
+#endif
     decoded = DecodeInto(&state);
   }
   png_destroy_read_struct(state.png ? &state.png : nullptr, state.info ? &state.info : nullptr, nullptr);
@@ -166,8 +158,13 @@ RAS_IBitmap* RAS_ReadPngMemory(const void* bytes, size_t length, RAS_IBitmap* bi
     }
     return nullptr;
   }
-  ConvertToNativeWords(state.bitmap);
   return state.bitmap;
+}
+
+}  // namespace
+
+RAS_IBitmap* RAS_ReadPngMemory(const void* bytes, size_t length, RAS_IBitmap* bitmap) {
+  return DecodePng(bytes, length, bitmap, StreamCheck::kFull);
 }
 
 RAS_IBitmap* RAS_LoadPngResource(RAS_ModuleHandle module, int id) {
@@ -176,5 +173,8 @@ RAS_IBitmap* RAS_LoadPngResource(RAS_ModuleHandle module, int id) {
   if (!RAS_FindModuleResource(module, "PNG", id, &data, &size) || size < 8) {
     return nullptr;
   }
-  return RAS_ReadPngMemory(data, size, nullptr);
+  // The module's own images were checked when it was built, and every chunk
+  // still has its checksum checked: the second checksum over the whole
+  // decompressed stream (about a seventh of the decoding time) is skipped.
+  return DecodePng(data, size, nullptr, StreamCheck::kChunksOnly);
 }
