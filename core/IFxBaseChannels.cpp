@@ -10,6 +10,10 @@
 
 #include "core/IFxBase.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #ifndef STRATUM_TRACE_AUDIO_ATTACH
 #define STRATUM_TRACE_AUDIO_ATTACH 0
 #endif
@@ -39,6 +43,44 @@ inline float ToFloatFlushed(double value) {
 }
 
 inline float FlushDenormal(float value) { return std::fabs(value) < FLT_MIN ? 0.0f : value; }
+
+// The block loops below go four samples a step through pointers the
+// compiler may take as apart, so that it converts them with vector
+// instructions; each sample gets exactly the per-sample arithmetic.
+void WidenBlock(const float* __restrict from, double* __restrict to, int frames) {
+  int s = 0;
+  for (; s + 4 <= frames; s += 4) {
+    for (int k = 0; k < 4; ++k) to[s + k] = from[s + k];
+  }
+  for (; s < frames; ++s) to[s] = from[s];
+}
+
+void NarrowBlockFlushed(const double* __restrict from, float* __restrict to, int frames) {
+  int s = 0;
+#if defined(__SSE2__)
+  // The compiler does not turn the select into vector code by itself: lanes
+  // below FLT_MIN in magnitude are cleared to +0 before the conversion (a
+  // lane that holds no number is not below it and stays as it is).
+  const __m128d magnitudeBits = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+  const __m128d smallest = _mm_set1_pd(static_cast<double>(FLT_MIN));
+  for (; s + 4 <= frames; s += 4) {
+    __m128d low = _mm_loadu_pd(from + s);
+    __m128d high = _mm_loadu_pd(from + s + 2);
+    low = _mm_and_pd(low, _mm_cmpnlt_pd(_mm_and_pd(low, magnitudeBits), smallest));
+    high = _mm_and_pd(high, _mm_cmpnlt_pd(_mm_and_pd(high, magnitudeBits), smallest));
+    _mm_storeu_ps(to + s, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+  }
+#endif
+  for (; s < frames; ++s) to[s] = ToFloatFlushed(from[s]);
+}
+
+void AddNarrowBlockFlushed(const double* __restrict from, float* __restrict to, int frames) {
+  int s = 0;
+  for (; s + 4 <= frames; s += 4) {
+    for (int k = 0; k < 4; ++k) to[s + k] = FlushDenormal(to[s + k] + ToFloatFlushed(from[s + k]));
+  }
+  for (; s < frames; ++s) to[s] = FlushDenormal(to[s] + ToFloatFlushed(from[s]));
+}
 
 }  // namespace
 
@@ -107,9 +149,9 @@ void IFxBase::AttachInputs(int first, int count, const float* const* hostBuffers
       const float* source = hostBuffers != nullptr ? hostBuffers[next++] : nullptr;
       double* destination = channel.buffer.data();
       if (source != nullptr) {
-        for (int s = 0; s < frames; ++s) destination[s] = source[s];
+        WidenBlock(source, destination, frames);
       } else {
-        for (int s = 0; s < frames; ++s) destination[s] = 0.0;
+        std::fill(destination, destination + frames, 0.0);
       }
       mInputPointers[i] = destination;
     }
@@ -183,11 +225,9 @@ void IFxBase::ConvertOutputsToFloat(int frames, bool adding) {
     const double* source = channel.buffer.data();
     float* destination = channel.floatDestination;
     if (adding) {
-      for (int s = 0; s < frames; ++s) {
-        destination[s] = FlushDenormal(destination[s] + ToFloatFlushed(source[s]));
-      }
+      AddNarrowBlockFlushed(source, destination, frames);
     } else {
-      for (int s = 0; s < frames; ++s) destination[s] = ToFloatFlushed(source[s]);
+      NarrowBlockFlushed(source, destination, frames);
     }
   }
 }

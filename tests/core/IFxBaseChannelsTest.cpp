@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "testsupport/IFxRecordingAdapter.h"
@@ -115,6 +119,69 @@ TEST(IFxBaseChannels, FloatOutputsConvertOrAdd) {
   plugin.AttachOutputs(0, 1, outputs);
   plugin.RunProcessingFloat(2);
   EXPECT_EQ(out[0], 101.0f);
+}
+
+namespace {
+
+// A plug-in whose one output is a fixed list of samples, whatever comes in.
+class FixedOutputPlugin : public IFxRecordingAdapter {
+ public:
+  explicit FixedOutputPlugin(std::vector<double> samples)
+      : IFxRecordingAdapter(1, "1-1", 1, "Test", "", "Maker", 0x10203, 1, 2, 0, false, true, false, 0),
+        mSamples(std::move(samples)) {}
+
+  void ProcessAudio(double**, double** outputs, int frames) override {
+    for (int s = 0; s < frames; ++s) outputs[0][s] = mSamples[s];
+  }
+
+ private:
+  std::vector<double> mSamples;
+};
+
+uint32_t BitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+// Conversion to the host's floats flushes magnitudes below FLT_MIN to +0 and
+// keeps everything else as the nearest float (no numbers stay no numbers),
+// sample by sample, at every position of a block whatever its length.
+TEST(IFxBaseChannels, FloatOutputsFlushTinyMagnitudesAtEveryPosition) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double kinds[] = {0.1, -FLT_MIN * 0.5, FLT_MIN, -FLT_MIN, 1e-300, -0.0, nan, -inf, 1e39, 0.7e-38,
+                          -1.0 / 3.0};
+  const int kKinds = static_cast<int>(sizeof kinds / sizeof kinds[0]);
+  auto expected = [](double v) {
+    return std::fabs(v) < static_cast<double>(FLT_MIN) ? 0.0f : static_cast<float>(v);
+  };
+  for (int frames = 1; frames <= 11; ++frames) {
+    std::vector<double> samples(frames);
+    for (int s = 0; s < frames; ++s) samples[s] = kinds[(s * 7 + frames) % kKinds];
+    FixedOutputPlugin plugin(samples);
+    plugin.ChangeBlockSize(frames);
+    plugin.ConnectInputs(0, 1, true);
+    plugin.ConnectOutputs(0, 1, true);
+    std::vector<float> in(frames, 0.0f), out(frames, 5.0f), sum(frames, 0.25f);
+    const float* inputs[] = {in.data()};
+    float* outputs[] = {out.data()};
+    plugin.AttachInputs(0, 1, inputs, frames);
+    plugin.AttachOutputs(0, 1, outputs);
+    plugin.RunProcessingFloat(frames);
+    float* sums[] = {sum.data()};
+    plugin.AttachInputs(0, 1, inputs, frames);
+    plugin.AttachOutputs(0, 1, sums);
+    plugin.RunProcessingAdding(frames);
+    for (int s = 0; s < frames; ++s) {
+      EXPECT_EQ(BitsOf(out[s]), BitsOf(expected(samples[s]))) << "frames " << frames << " sample " << s;
+      float added = 0.25f + expected(samples[s]);
+      if (std::fabs(added) < FLT_MIN) added = 0.0f;
+      EXPECT_EQ(BitsOf(sum[s]), BitsOf(added)) << "adding, frames " << frames << " sample " << s;
+    }
+  }
 }
 
 TEST(IFxBaseChannels, BaseProcessAudioPassesThroughAndZeroesExtraOutputs) {

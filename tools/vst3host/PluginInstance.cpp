@@ -306,21 +306,42 @@ void PluginInstance::FillContext(const TransportSettings& transport) {
   context.barPositionMusic = std::floor(context.projectTimeMusic / 4.0) * 4.0;
 }
 
+namespace {
+
+// Samples from one buffer to another of either precision; no source gives
+// silence. Four samples a step through pointers the compiler may take as
+// apart, so that it converts them with vector instructions.
+template <typename From, typename To>
+void CopySamples(const From* __restrict from, To* __restrict to, int frames) {
+  if (from == nullptr) {
+    std::fill(to, to + frames, To(0));
+    return;
+  }
+  int i = 0;
+  for (; i + 4 <= frames; i += 4) {
+    to[i] = static_cast<To>(from[i]);
+    to[i + 1] = static_cast<To>(from[i + 1]);
+    to[i + 2] = static_cast<To>(from[i + 2]);
+    to[i + 3] = static_cast<To>(from[i + 3]);
+  }
+  for (; i < frames; ++i) to[i] = static_cast<To>(from[i]);
+}
+
+}  // namespace
+
 void PluginInstance::Process(const double* const* input, double* const* output, int frames,
                              const TransportSettings& transport) {
   frames = std::min(frames, mMaxBlockSize);
+  // Only the buffers of the precision the plug-in processes in are handed to
+  // it, so only those are filled.
   for (size_t bus = 0; bus < mInputStorage.size(); ++bus) {
     BusBuffers& storage = mInputStorage[bus];
     for (size_t c = 0; c < storage.samples64.size(); ++c) {
       const double* source = bus == 0 && static_cast<int>(c) < mInputChannels ? input[c] : nullptr;
-      // Plain pointers: through the nested containers every store could
-      // move them, as far as the compiler knows, so each sample reloaded them.
-      double* to64 = storage.samples64[c].data();
-      float* to32 = storage.samples32[c].data();
-      for (int i = 0; i < frames; ++i) {
-        const double sample = source != nullptr ? source[i] : 0.0;
-        to64[i] = sample;
-        to32[i] = static_cast<float>(sample);
+      if (mDoublePrecision) {
+        CopySamples(source, storage.samples64[c].data(), frames);
+      } else {
+        CopySamples(source, storage.samples32[c].data(), frames);
       }
     }
   }
@@ -350,13 +371,10 @@ void PluginInstance::Process(const double* const* input, double* const* output, 
 
   BusBuffers& main = mOutputStorage[0];
   for (int c = 0; c < mOutputChannels; ++c) {
-    double* to = output[c];
     if (mDoublePrecision) {
-      const double* from = main.samples64[c].data();
-      for (int i = 0; i < frames; ++i) to[i] = from[i];
+      CopySamples(main.samples64[c].data(), output[c], frames);
     } else {
-      const float* from = main.samples32[c].data();
-      for (int i = 0; i < frames; ++i) to[i] = static_cast<double>(from[i]);
+      CopySamples(main.samples32[c].data(), output[c], frames);
     }
   }
 
