@@ -6,13 +6,34 @@
 namespace stratumhost {
 
 void LevelMeter::Add(int channel, const double* samples, int frames) {
-  double peak = mPeak[channel];
+  // The peak in two lanes (the largest magnitude is the same in any order),
+  // compare-and-keep without a branch; the sum in sample order.
+  double peaks[2] = {mPeak[channel], mPeak[channel]};
   double sum = mSumOfSquares[channel];
-  for (int i = 0; i < frames; ++i) {
-    const double magnitude = std::fabs(samples[i]);
-    // NaN compares false, so keep it visible rather than losing it.
-    if (magnitude > peak || std::isnan(magnitude)) peak = magnitude;
+  int i = 0;
+  for (; i + 2 <= frames; i += 2) {
+    for (int k = 0; k < 2; ++k) {
+      const double magnitude = std::fabs(samples[i + k]);
+      peaks[k] = magnitude > peaks[k] ? magnitude : peaks[k];
+    }
     sum += samples[i] * samples[i];
+    sum += samples[i + 1] * samples[i + 1];
+  }
+  for (; i < frames; ++i) {
+    const double magnitude = std::fabs(samples[i]);
+    peaks[0] = magnitude > peaks[0] ? magnitude : peaks[0];
+    sum += samples[i] * samples[i];
+  }
+  double peak = peaks[1] > peaks[0] ? peaks[1] : peaks[0];
+  // A sample that is no number makes the sum no number. It stays visible as
+  // the peak: the last such sample of the block replaces it.
+  if (std::isnan(sum)) {
+    for (int j = frames - 1; j >= 0; --j) {
+      if (std::isnan(samples[j])) {
+        peak = std::fabs(samples[j]);
+        break;
+      }
+    }
   }
   mPeak[channel] = peak;
   mSumOfSquares[channel] = sum;
