@@ -90,6 +90,23 @@ bool ApplySettings(HostedPlugin& instance, const std::vector<std::string>& setti
 // files are read and written in chunks of many blocks (a system call per
 // block would cost more than the plug-in); the plug-in still gets blocks of
 // the set size, the last one shorter.
+// Interleaved stereo frames to two channels and back, through pointers the
+// compiler may take as apart (the general loops below reload the stride).
+void SplitStereo(const double* __restrict in, double* __restrict left, double* __restrict right, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    left[i] = in[2 * i];
+    right[i] = in[2 * i + 1];
+  }
+}
+
+void JoinStereo(const double* __restrict left, const double* __restrict right, double* __restrict out,
+                int frames) {
+  for (int i = 0; i < frames; ++i) {
+    out[2 * i] = left[i];
+    out[2 * i + 1] = right[i];
+  }
+}
+
 bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWriter& writer,
                   const TransportSettings& transport, bool showProgress, LevelMeter* meter,
                   std::string* error) {
@@ -129,19 +146,27 @@ bool RenderFrames(HostedPlugin& instance, AudioFileReader& reader, AudioFileWrit
     for (int start = 0; start < chunkFrames; start += block) {
       const int frames = std::min(block, chunkFrames - start);
       const double* in = interleavedIn.data() + static_cast<size_t>(start) * inputs;
-      for (int c = 0; c < inputs; ++c) {
-        double* to = planarIn[c].data();
-        for (int i = 0; i < frames; ++i) to[i] = in[static_cast<size_t>(i) * inputs + c];
+      if (inputs == 2) {
+        SplitStereo(in, planarIn[0].data(), planarIn[1].data(), frames);
+      } else {
+        for (int c = 0; c < inputs; ++c) {
+          double* to = planarIn[c].data();
+          for (int i = 0; i < frames; ++i) to[i] = in[static_cast<size_t>(i) * inputs + c];
+        }
       }
       instance.Process(inPointers.data(), outPointers.data(), frames, transport);
       const int skip = static_cast<int>(std::min<int64_t>(toSkip, frames));
       toSkip -= skip;
       const int keep = frames - skip;
       double* out = interleavedOut.data() + static_cast<size_t>(kept) * outputs;
-      for (int c = 0; c < outputs; ++c) {
-        const double* from = planarOut[c].data() + skip;
-        meter->Add(c, from, keep);
-        for (int i = 0; i < keep; ++i) out[static_cast<size_t>(i) * outputs + c] = from[i];
+      for (int c = 0; c < outputs; ++c) meter->Add(c, planarOut[c].data() + skip, keep);
+      if (outputs == 2) {
+        JoinStereo(planarOut[0].data() + skip, planarOut[1].data() + skip, out, keep);
+      } else {
+        for (int c = 0; c < outputs; ++c) {
+          const double* from = planarOut[c].data() + skip;
+          for (int i = 0; i < keep; ++i) out[static_cast<size_t>(i) * outputs + c] = from[i];
+        }
       }
       meter->CountFrames(keep);
       kept += keep;
